@@ -1,0 +1,29 @@
+// quillo: the game's executable.
+#include <iostream>
+
+#include "engine/platform/driver.h"
+#include "engine/platform/options.h"
+#include "game/game.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const engine::ParseResult parsed = engine::parse_options(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "quillo: " << parsed.error << "\n" << engine::usage();
+    return 2;
+  }
+  const engine::Options& o = parsed.options;
+  if (o.show_help) {
+    std::cout << engine::usage();
+    return 0;
+  }
+  if (o.show_version) {
+    std::cout << "quillo " << QUILLO_VERSION << "\n";
+    return 0;
+  }
+  engine::GameHooks hooks;
+  hooks.setup = game::register_game;
+  hooks.valid_store_key = game::is_store_key;
+  hooks.first_scene = game::first_scene();
+  return engine::run(o, hooks);
+}

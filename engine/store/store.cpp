@@ -1,0 +1,391 @@
+#include "engine/store/store.h"
+
+#include "engine/core/log.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+// The files SQLite may keep beside the database. They belong to the database they sit next to,
+// so a file moved aside takes them along, and a fresh store never inherits a stale journal.
+constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
+
+std::string errmsg(sqlite3* db, int rc) {
+  if (db) return sqlite3_errmsg(db);
+  return sqlite3_errstr(rc);
+}
+
+// Bad contents mean the file is not our store and must be moved aside; anything else (locks,
+// permissions, full disk) is the machine's problem, and the file is left alone for next time.
+bool is_damage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:  // schema statements failing: a table of ours shaped like something else
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string timestamp_now() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+// Renames without ever replacing an existing file. Returns 0 or an errno.
+int rename_no_replace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  int err = errno;
+  if (err != EINVAL && err != ENOSYS) return err;
+  // Some file systems lack the no-replace flag; a checked plain rename is the best left.
+  std::error_code ec;
+  if (fs::exists(to, ec) || ec) return EEXIST;
+  if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+Store::~Store() { close(); }
+
+bool Store::open(const std::string& path) {
+  close();
+  path_ = path;
+  if (path.empty()) {
+    log::error("no folder for the saved progress; progress is kept in memory only this session");
+    return false;
+  }
+  Attach result = attach(path);
+  if (result == Attach::ok) return true;
+  if (result == Attach::damaged && move_aside(path)) {
+    result = attach(path);
+    if (result == Attach::ok) return true;
+  }
+  log::error("saved progress {} cannot be used ({}); progress is kept in memory only this session", path,
+             problem_);
+  return false;
+}
+
+Store::Attach Store::attach(const std::string& path) {
+  problem_.clear();
+  values_.clear();
+  std::error_code ec;
+  fs::file_status status = fs::status(path, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    problem_ = "not a regular file";
+    return Attach::unavailable;
+  }
+  fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) {
+    fs::create_directories(parent, ec);
+    if (ec) {
+      problem_ = "cannot create folder " + parent.string() + ": " + ec.message();
+      return Attach::unavailable;
+    }
+  }
+
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](int code, std::string what) {
+    problem_ = std::move(what);
+    bool damaged = is_damage(code);
+    release_db();
+    values_.clear();
+    return damaged ? Attach::damaged : Attach::unavailable;
+  };
+  if (rc != SQLITE_OK) return fail(rc, errmsg(db_, rc));
+  sqlite3_extended_result_codes(db_, 1);
+  // Another copy of the game briefly holding the file is not a reason to give up on it.
+  sqlite3_busy_timeout(db_, 2000);
+
+  // quick_check reads every page, so this is also where a file that is not a database at all,
+  // or one cut short, shows itself.
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, errmsg(db_, rc));
+  std::string verdict;
+  int rows = 0;
+  while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+    if (rows++ == 0) {
+      const unsigned char* text = sqlite3_column_text(check, 0);
+      verdict = text ? reinterpret_cast<const char*>(text) : "";
+    }
+  }
+  sqlite3_finalize(check);
+  if (rc != SQLITE_DONE) return fail(rc, errmsg(db_, rc));
+  if (rows != 1 || verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict);
+
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    // The progress is still worth showing even though this session's changes cannot be kept.
+    if (!load_values()) values_.clear();
+    problem_ = "the file is read-only";
+    release_db();
+    return Attach::unavailable;
+  }
+
+  // Rollback journal: when closed the store is the one file and nothing else.
+  const char* setup =
+      "PRAGMA journal_mode=DELETE;"
+      "PRAGMA synchronous=FULL;"
+      "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
+  char* err = nullptr;
+  rc = sqlite3_exec(db_, setup, nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    std::string what = err ? err : errmsg(db_, rc);
+    sqlite3_free(err);
+    return fail(rc, what);
+  }
+
+  // A table called kv that is not ours would take our writes and lose them later.
+  sqlite3_stmt* info = nullptr;
+  rc = sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid", -1, &info, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, errmsg(db_, rc));
+  std::vector<std::pair<std::string, int>> columns;
+  while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(info, 0);
+    columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "", sqlite3_column_int(info, 1));
+  }
+  sqlite3_finalize(info);
+  if (rc != SQLITE_DONE) return fail(rc, errmsg(db_, rc));
+  const std::vector<std::pair<std::string, int>> expected{{"key", 1}, {"value", 0}};
+  if (columns != expected) return fail(SQLITE_ERROR, "table kv has an unexpected layout");
+
+  if (!load_values()) return fail(SQLITE_CORRUPT, problem_);
+  if (!prepare_statements()) return fail(SQLITE_ERROR, problem_);
+  return Attach::ok;
+}
+
+bool Store::load_values() {
+  sqlite3_stmt* select = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
+  if (rc != SQLITE_OK) {
+    problem_ = errmsg(db_, rc);
+    return false;
+  }
+  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(select, 0)),
+                    static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+    switch (sqlite3_column_type(select, 1)) {
+      case SQLITE_INTEGER: {
+        sqlite3_int64 v = sqlite3_column_int64(select, 1);
+        if (v < INT_MIN || v > INT_MAX) {
+          log::warn("saved progress: key '{}' holds {} which is out of range; ignoring it", key, v);
+          continue;
+        }
+        values_[key] = static_cast<int>(v);
+        break;
+      }
+      case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        values_[key] = std::string(text, static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+        break;
+      }
+      default:
+        // Only this game writes the file; a value of another kind came from outside.
+        log::warn("saved progress: key '{}' holds neither an int nor a text; ignoring it", key);
+        break;
+    }
+  }
+  sqlite3_finalize(select);
+  if (rc != SQLITE_DONE) {
+    problem_ = errmsg(db_, rc);
+    return false;
+  }
+  return true;
+}
+
+bool Store::prepare_statements() {
+  struct Entry {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  };
+  const Entry entries[] = {
+      {&put_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
+      {&erase_, "DELETE FROM kv WHERE key = ?1"},
+      {&erase_all_, "DELETE FROM kv"},
+  };
+  for (const Entry& e : entries) {
+    int rc = sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr);
+    if (rc != SQLITE_OK) {
+      problem_ = errmsg(db_, rc);
+      return false;
+    }
+  }
+  return true;
+}
+
+void Store::release_db() {
+  for (sqlite3_stmt** stmt : {&put_, &erase_, &erase_all_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool Store::move_aside(const std::string& path) {
+  const std::string base = path + ".damaged-" + timestamp_now();
+  std::string target = base;
+  int err = 0;
+  for (int n = 2; n < 1000; ++n) {
+    err = rename_no_replace(path, target);
+    if (err != EEXIST && err != ENOTEMPTY) break;
+    target = base + "-" + std::to_string(n);
+  }
+  if (err != 0) {
+    log::error("saved progress {} cannot be used as the store ({}) and cannot be moved aside to {} ({}); "
+               "leaving it untouched",
+               path, problem_, target, std::strerror(err));
+    return false;
+  }
+  for (const char* suffix : kSidecars) {
+    const std::string from = path + suffix;
+    std::error_code ec;
+    if (!fs::exists(from, ec)) continue;
+    if (int e = rename_no_replace(from, target + suffix); e != 0) {
+      // Left in place it would be replayed into the fresh store, so it goes rather than stays.
+      log::warn("saved progress: cannot move {} beside {} ({}); removing it", from, target, std::strerror(e));
+      fs::remove(from, ec);
+    }
+  }
+  log::warn("saved progress {} cannot be used as the store ({}); moved it to {} and starting fresh", path,
+            problem_, target);
+  return true;
+}
+
+void Store::close() {
+  release_db();
+  path_.clear();
+  values_.clear();
+  pending_.clear();
+  clear_pending_ = false;
+}
+
+bool Store::has_key(const std::string& key) const { return values_.count(key) != 0; }
+
+bool Store::is_int(const std::string& key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<int>(it->second);
+}
+
+int Store::get_int(const std::string& key, int def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : def;
+}
+
+std::string Store::get_string(const std::string& key, const std::string& def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : def;
+}
+
+std::vector<std::string> Store::keys() const {
+  std::vector<std::string> out;
+  out.reserve(values_.size());
+  for (const auto& [key, value] : values_) out.push_back(key);
+  return out;
+}
+
+void Store::set_int(const std::string& key, int value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+void Store::set_string(const std::string& key, std::string value) {
+  values_[key] = value;
+  pending_[key] = Value(std::move(value));
+}
+
+void Store::delete_key(const std::string& key) {
+  values_.erase(key);
+  pending_[key] = std::nullopt;
+}
+
+void Store::delete_all() {
+  values_.clear();
+  pending_.clear();
+  clear_pending_ = true;
+}
+
+bool Store::flush() {
+  if (!db_) return false;
+  if (pending_.empty() && !clear_pending_) return true;
+
+  auto run = [this](sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  };
+  auto bind_text = [](sqlite3_stmt* stmt, int index, const std::string& s) {
+    return sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+  };
+
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && clear_pending_) rc = run(erase_all_);
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+    const auto& [key, change] = *it;
+    if (!change) {
+      rc = bind_text(erase_, 1, key);
+      if (rc == SQLITE_OK) rc = run(erase_);
+      continue;
+    }
+    rc = bind_text(put_, 1, key);
+    if (rc == SQLITE_OK) {
+      if (const int* v = std::get_if<int>(&*change)) {
+        rc = sqlite3_bind_int(put_, 2, *v);
+      } else {
+        rc = bind_text(put_, 2, std::get<std::string>(*change));
+      }
+    }
+    if (rc == SQLITE_OK) rc = run(put_);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    log::error("saved progress {}: cannot write {} change(s) ({}); they stay pending", path_, pending_.size(),
+               errmsg(db_, rc));
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  pending_.clear();
+  clear_pending_ = false;
+  return true;
+}
+
+std::string Store::default_path() {
+  // Relative XDG folders are to be ignored, not resolved against wherever the game was started.
+  fs::path base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home && *home == '/') {
+    base = fs::path(home) / ".local" / "share";
+  } else {
+    return {};
+  }
+  return (base / "quillo" / "progress.db").string();
+}
+
+std::string Store::path_in(const std::string& dir) { return (fs::path(dir) / "progress.db").string(); }
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers shared by the tests: temporary folders and a running engine.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+
+namespace testing_support {
+
+// A fresh folder under the system temp folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A headless engine with its store in a temp folder. Frames run at 1/60 s unless told otherwise.
+struct EngineFixture {
+  explicit EngineFixture(uint64_t seed = 1);
+  ~EngineFixture();
+  TempDir dir;
+  std::unique_ptr<engine::Engine> engine;
+  void frames(int n, double dt = 1.0 / 60.0) { engine->run_frames(n, dt); }
+};
+
+}  // namespace testing_support
