@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "engine/core/engine.h"
+#include "game/data/managerdata.h"
 
 namespace game {
 
@@ -8,6 +9,6 @@ void register_game(engine::Engine&) {}
 
 std::string first_scene() { return {}; }
 
-bool is_store_key(const std::string&) { return true; }
+bool is_store_key(const std::string& key) { return managerdata::is_known_key(key); }
 
 }  // namespace game

@@ -27,8 +27,9 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   // Attaches the store to the file at `path`, creating it and its folders as needed, and loads
-  // every saved value. Returns false when the values live in memory only for this session
-  // (the log says why); the store stays usable either way.
+  // every saved value; a store already open is closed first, losing its unflushed writes.
+  // Returns false when the values live in memory only for this session (the log says why);
+  // the store stays usable either way.
   bool open(const std::string& path);
   // Detaches from the file and forgets every value. Unflushed writes are dropped on purpose:
   // closing without flushing must behave exactly like the process dying there.

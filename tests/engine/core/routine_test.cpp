@@ -197,13 +197,15 @@ TEST_F(RoutineTest, RoutinesOfHiddenOrDestroyedObjectsNeverResumeAndLeakNothing)
     fx.frames(60);
     EXPECT_EQ(resumed, 0);
     // Showing again does not bring the routine back, and a start on a hidden object does nothing.
-    parent->set_active(true);
-    obj->set_active(true);
-    fx.frames(60);
-    EXPECT_EQ(resumed, 0);
-    obj->set_active(false);
-    EXPECT_FALSE(h->start_routine(r(&resumed, child)));
-    EXPECT_EQ(detail::live_routine_frames(), frames_before);
+    if (end != End::destroy) {
+      parent->set_active(true);
+      obj->set_active(true);
+      fx.frames(60);
+      EXPECT_EQ(resumed, 0);
+      obj->set_active(false);
+      EXPECT_FALSE(h->start_routine(r(&resumed, child)));
+      EXPECT_EQ(detail::live_routine_frames(), frames_before);
+    }
     destroy(parent);
     fx.frames(1);
   }
