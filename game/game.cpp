@@ -1,11 +1,12 @@
 #include "game/game.h"
 
 #include "engine/core/engine.h"
+#include "game/level/sandbox.h"
 #include "game/data/managerdata.h"
 
 namespace game {
 
-void register_game(engine::Engine&) {}
+void register_game(engine::Engine& eng) { register_sandbox(eng); }
 
 std::string first_scene() { return {}; }
 

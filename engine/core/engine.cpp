@@ -78,7 +78,8 @@ void Engine::frame(double real_dt) {
 
   // 1. input
   input_.begin_frame();
-  for (auto& s : systems_) s->frame_begin();
+  // Subsystems by index: a hook may add one (the UI and the renderer come on first use).
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->frame_begin();
 
   // 2. physics steps on scaled time
   fixed_acc_ += scaled;
@@ -88,7 +89,7 @@ void Engine::frame(double real_dt) {
     time_.delta = kPhysicsStep;
     run_pending_starts();
     pass(fixed_list_, [](Behaviour* b) { b->fixed_update(); });
-    for (auto& s : systems_) s->physics_step(static_cast<float>(kPhysicsStep));
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->physics_step(static_cast<float>(kPhysicsStep));
     scheduler_.physics_pass();
     time_.fixed_time += kPhysicsStep;
     time_.in_physics = false;
@@ -104,11 +105,11 @@ void Engine::frame(double real_dt) {
   run_timers(scaled);
 
   // 4. animation
-  for (auto& s : systems_) s->animation_pass(static_cast<float>(scaled), static_cast<float>(real_dt));
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->animation_pass(static_cast<float>(scaled), static_cast<float>(real_dt));
 
   // 5. late updates
   pass(late_list_, [](Behaviour* b) { b->late_update(); });
-  for (auto& s : systems_) s->late_pass();
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->late_pass();
 
   // 6. destroys and scene loads
   flush_destroys();
@@ -119,7 +120,7 @@ void Engine::frame(double real_dt) {
   }
 
   // 7. render
-  for (auto& s : systems_) s->render();
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->render();
 }
 
 void Engine::run_frames(int n, double dt) {
@@ -294,7 +295,7 @@ void Engine::load_scene(const std::string& name) {
 }
 
 void Engine::unload_scene() {
-  for (auto& s : systems_) s->scene_unloading();
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->scene_unloading();
   std::vector<GameObject*> roots;
   for (auto& o : objects_) {
     if (!o->parent_ && !o->keep_ && !o->destroying_) roots.push_back(o.get());
@@ -329,7 +330,7 @@ void Engine::load_scene_now(const std::string& name) {
   it->second();
   end_batch();
   run_pending_starts();
-  for (auto& s : systems_) s->scene_loaded();
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->scene_loaded();
 }
 
 void Engine::register_template(const std::string& name, std::function<GameObject*()> build) {

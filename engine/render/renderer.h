@@ -1,0 +1,145 @@
+#pragma once
+// The 3D view and the UI over it, drawn with OpenGL 3.3 core. Without a GL context (headless
+// runs) it still keeps its lists and runs the particle bursts, so a game plays the same with or
+// without a picture; it just draws nothing.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
+#include "engine/render/ui_draw.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class ParticleBurst;
+
+struct Environment {
+  glm::vec3 light_direction = glm::normalize(glm::vec3(-0.55f, -0.75f, 0.38f));  // the way sunlight travels
+  glm::vec3 light_color{1.0f, 0.96f, 0.88f};
+  glm::vec3 ambient_sky{0.52f, 0.58f, 0.70f};
+  glm::vec3 ambient_ground{0.30f, 0.27f, 0.25f};
+  glm::vec3 sky_top{0.24f, 0.50f, 0.88f};
+  glm::vec3 sky_horizon{0.78f, 0.88f, 0.97f};
+  glm::vec3 sky_bottom{0.62f, 0.66f, 0.70f};
+  bool fog = true;
+  glm::vec3 fog_color{0.78f, 0.88f, 0.97f};
+  float fog_start = 40.0f, fog_end = 140.0f;  // linear, in world units from the eye
+  float shadow_strength = 0.6f;
+};
+
+struct RenderStats {
+  int draw_calls = 0;
+  int instances = 0;   // meshes drawn, particles and shadows included
+  int culled = 0;      // renderers left out by draw distance or the view
+  int triangles = 0;
+  int ui_quads = 0;
+};
+
+class Renderer : public Subsystem {
+ public:
+  Renderer();
+  ~Renderer() override;
+
+  // The current engine's renderer, made on first use; find() does not make one.
+  static Renderer& get();
+  static Renderer* find();
+
+  // Needs the GL 3.3 context current; false (and a log line) when the shaders are refused.
+  bool attach_gl();
+  void detach_gl();
+  bool gl_ready() const { return gl_ready_; }
+  // Headless screenshot runs draw only their last frame.
+  void set_enabled(bool on) { enabled_ = on; }
+  bool enabled() const { return enabled_; }
+
+  Environment& environment() { return env_; }
+  const RenderStats& stats() const { return stats_; }
+  // The camera that draws: the active one of highest depth, the first of those on a tie.
+  Camera* main_camera() const;
+
+  // Height of the ground under a point for blob shadows; without one the ground is y = 0.
+  void set_ground_probe(std::function<float(const glm::vec3&)> probe) { ground_probe_ = std::move(probe); }
+
+  // Draws a frame now into the default framebuffer (the engine calls this at step 7).
+  void render() override;
+  void late_pass() override;
+
+  // The pixels of the frame just drawn, read before the swap.
+  Picture read_pixels() const;
+  bool write_screenshot(const std::string& path) const;
+
+  // Lists of what is active; components keep themselves in them.
+  void add_mesh_renderer(MeshRenderer* r);
+  void remove_mesh_renderer(MeshRenderer* r);
+  void add_camera(Camera* c);
+  void remove_camera(Camera* c);
+  void add_burst(ParticleBurst* b);
+  void remove_burst(ParticleBurst* b);
+  size_t mesh_renderer_count() const { return renderers_.size(); }
+
+ private:
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 params;  // x: emission, y: 1 fades alpha with fog instead of tinting, z: fog on
+  };
+  struct Item {
+    const Mesh* mesh;
+    uint32_t instance;
+    float depth;
+  };
+  void draw_scene(const Camera& cam, int w, int h);
+  void draw_sky(const glm::mat4& view_proj, const glm::vec3& eye, bool ortho);
+  void draw_ui(int w, int h);
+  void gather(const Camera& cam, const glm::mat4& view_proj);
+  bool upload(const Mesh& m);
+  bool upload(const Texture& t);
+  void bind_instances(size_t first);
+
+  bool gl_ready_ = false;
+  bool enabled_ = true;
+  Environment env_;
+  RenderStats stats_;
+  std::function<float(const glm::vec3&)> ground_probe_;
+  uint32_t random_state_ = 0x9e3779b9u;
+
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<ParticleBurst*> bursts_;
+
+  // Per-frame work lists, kept so that steady frames do not allocate.
+  std::vector<Instance> instances_;
+  std::vector<Item> opaque_, transparent_;
+  struct Group {
+    size_t begin, end;
+    float nearest;
+  };
+  std::vector<Group> groups_;
+  std::vector<Instance> staging_;
+  UiDrawList ui_;
+
+  MeshHandle shadow_mesh_, particle_meshes_[3];
+  unsigned lit_program_ = 0, sky_program_ = 0, ui_program_ = 0;
+  unsigned instance_vbo_ = 0, sky_vao_ = 0, ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
+  size_t instance_capacity_ = 0, ui_quad_capacity_ = 0;
+  uint64_t context_ = 0;
+  struct LitUniforms {
+    int view_proj, eye, light_dir, light_color, ambient_sky, ambient_ground, fog_color, fog_range;
+  } lit_u_{};
+  struct SkyUniforms {
+    int inv_view_proj, eye, top, horizon, bottom, sun, ortho;
+  } sky_u_{};
+  int ui_screen_u_ = -1, ui_tex_u_ = -1;
+};
+
+// The current engine's renderer (made on first use).
+Renderer& renderer();
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/render/texture.h"
+
+// The library is third-party code; its warnings are not ours to fix.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/log.h"
+#include "engine/render/gl.h"
+
+namespace engine {
+
+Texture::Texture(int width, int height, int channels, std::vector<uint8_t> pixels)
+    : width_(width), height_(height), channels_(channels == 1 ? 1 : 4), pixels_(std::move(pixels)) {
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_), 0);
+}
+
+std::shared_ptr<Texture> Texture::region(std::shared_ptr<Texture> atlas, int x, int y, int w, int h) {
+  if (!atlas) return nullptr;
+  auto t = std::make_shared<Texture>(0, 0, atlas->channels());
+  t->width_ = w;
+  t->height_ = h;
+  const float iw = 1.0f / static_cast<float>(atlas->width()), ih = 1.0f / static_cast<float>(atlas->height());
+  t->uv_rect_ = {static_cast<float>(x) * iw, static_cast<float>(y) * ih, static_cast<float>(x + w) * iw, static_cast<float>(y + h) * ih};
+  t->atlas_ = std::move(atlas);
+  return t;
+}
+
+Texture::~Texture() {
+  if (gpu.context != 0 && gpu.context == gl::context_serial()) glDeleteTextures(1, &gpu.id);
+}
+
+bool write_png(const std::string& path, const Picture& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    log::error("screenshot '{}' not written: the picture is empty", path);
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    log::error("screenshot '{}' could not be written", path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Lays out the canvases, gives presses to widgets and hands the renderer what to draw. It works
+// the same headless: tests tap buttons through the input queue and read the results.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/scene/ref.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Selectable;
+class UiDrawList;
+
+class UISystem : public Subsystem {
+ public:
+  UISystem();
+  ~UISystem() override;
+  // The current engine's UI, made on first use; find() does not make one.
+  static UISystem& get();
+  static UISystem* find();
+
+  void add_canvas(Canvas* c);
+  void remove_canvas(Canvas* c);
+
+  // Every canvas, top-down, for the current screen size.
+  void layout();
+  // The widget a press at `pixels` would go to: the topmost visible, interactable one, unless a
+  // panel that blocks the pointer lies over it.
+  Selectable* target_at(glm::vec2 pixels);
+  Selectable* pressed() const { return pressed_.get(); }
+
+  void frame_begin() override;  // this frame's pointer events to the widgets
+  void late_pass() override;    // scroll views glide and snap
+  void build_draw_list(UiDrawList& out);
+
+  // A press that drags farther than this (pixels) inside a scroll view scrolls it instead.
+  float drag_threshold = 12.0f;
+
+ private:
+  struct Hit {
+    Selectable* target = nullptr;
+    bool blocked = false;  // a blocking panel is on top
+  };
+  Hit hit(glm::vec2 pixels);
+  bool claim(glm::vec2 pixels);
+  void release_press(glm::vec2 at, bool cancel);
+  const std::vector<Canvas*>& sorted_canvases();
+
+  std::vector<Canvas*> canvases_, sorted_;
+  Ref<Selectable> pressed_;
+  glm::vec2 press_start_{0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,567 @@
+#include "game/runner/Playermuving.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics.h"
+#include "game/data/managerdata.h"
+#include "game/chase/emty.h"
+#include "game/data/Soundmanager.h"
+#include "game/runner/GunEquipPlayer.h"
+#include "game/track/Makesupway.h"
+#include "game/screens/UImanager.h"
+
+namespace game {
+
+using engine::Routine;
+using engine::next_frame;
+using engine::next_physics_step;
+using engine::wait_seconds;
+using glm::vec3;
+
+namespace {
+vec3 pos_of(const engine::Ref<engine::GameObject>& o) { return o ? o->transform.position() : vec3(0); }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void Playermuving::awake() { setup(); }
+
+void Playermuving::setup() {
+  setTranformitem();
+  head = game_object()->find_child("head");
+  if (playermodol) {
+    rotationanimation = playermodol->transform.euler_angles();
+    posisonanimation = playermodol->transform.position();
+  }
+  savethetranformcheckformuvingvoin = transform().position().z;
+  rb = game_object()->get<engine::Rigidbody>();
+  capsule = game_object()->get<engine::CapsuleCollider>();
+  show_group(baycaodai, false);
+  if (baycao) baycao->set_active(false);
+  if (vanvisual[0]) vanvisual[0]->set_active(false);
+  show_group(vanvisual, false);
+  touchtheship = false;
+  allowcall = true;
+  alowjupm = true;
+  isplay = false;
+  player = this;
+  loaddatavan();
+}
+
+void Playermuving::setTranformitem() {
+  std::string chosen;
+  if (managerdata::manager) chosen = managerdata::manager->Getnowcharacter();
+  // The stored choice is outside input: a key that names no model would leave the runner
+  // without a body to draw and a controller to drive.
+  const bool known = std::any_of(Allplayer.begin(), Allplayer.end(),
+                                 [&](const auto& m) { return m && m->name() == chosen; });
+  if (!known) {
+    if (!Allplayer.empty()) engine::log::warn("stored character '{}' names no model; using '{}'", chosen, managerdata::kDefaultCharacter);
+    chosen = std::string(managerdata::kDefaultCharacter);
+  }
+  for (auto& model : Allplayer) {
+    if (!model) continue;
+    const bool shown = model->name() == chosen;
+    model->set_active(shown);
+    if (!shown) continue;
+    playermodol = game_object()->find_descendant(chosen);
+    if (!playermodol) playermodol = model;
+    const int i = managerdata::character_index(chosen);
+    if (i >= 0 && giayleft && giayrigh && tagettranformgiayleft[i] && tagettranformgiayright[i]) {
+      auto& left = tagettranformgiayleft[i];
+      auto& right = tagettranformgiayright[i];
+      if (chosen == "nvchinh") {
+        giayleft->transform.set_position(left->transform.position() + vec3(0.2f, 0, 0));
+        giayrigh->transform.set_position(right->transform.position() + vec3(0.2f, 0, 0));
+      } else if (chosen == "nvgirl") {
+        giayleft->transform.set_position(left->transform.position() + vec3(0.1f, 0, 0));
+        giayrigh->transform.set_position(right->transform.position() + vec3(0.1f, -0.03f, 0));
+      } else {
+        giayleft->transform.set_position(left->transform.position() + vec3(0.1f, 0, 0));
+        const vec3 own = giayleft->transform.euler_angles();
+        giayleft->transform.set_euler_angles({left->transform.euler_angles().x, own.y, own.z + 30.0f});
+        giayrigh->transform.set_position(right->transform.position() + vec3(0.2f, 0, 0));
+      }
+      giayleft->set_parent(left.get());
+      giayrigh->set_parent(right.get());
+    }
+    GunOfPlayer = nullptr;
+    if (auto* equip = playermodol->get_in_children<GunEquipPlayer>(true)) GunOfPlayer = equip->GunEquipOfPlayer;
+  }
+  animationPlayer = playermodol ? playermodol->get<engine::Animator>() : nullptr;
+}
+
+void Playermuving::loaddatavan() {
+  std::string board;
+  if (managerdata::manager) board = managerdata::manager->Getvanuser();
+  bool known = false;
+  for (auto b : managerdata::kBoards) known |= b == board;
+  if (!known) {
+    engine::log::warn("stored board '{}' is not a board; using '{}'", board, managerdata::kDefaultBoard);
+    board = std::string(managerdata::kDefaultBoard);
+  }
+  auto fill = [&](const engine::Ref<engine::GameObject>& holder, std::vector<engine::Ref<engine::GameObject>>& list) {
+    if (!holder) return;
+    // The lists grow at every call (as they always have); showing and hiding is unaffected.
+    for (engine::GameObject* c : holder->children()) list.emplace_back(c);
+    for (auto& c : list) {
+      if (c) c->set_active(c->name() == board);
+    }
+  };
+  for (int i = 0; i < kCharacters; ++i) fill(vantranform[i], vantranformlist[i]);
+  fill(vantranformdown, vantranformdownlist);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame step
+
+void Playermuving::update() {
+  engine::Transform& t = transform();
+  const float dt = static_cast<float>(engine::time::delta());
+  if (!isplay) {
+    vec3 p = t.position();
+    if (p.y < 0.78f) p.y = 0.8f;
+    if (p.z < 10) {
+      timeagainanimation += dt;
+      if (timeagainanimation >= 20) {
+        playagainanimation();
+        timeagainanimation = 0;
+      }
+    }
+    p.x = std::clamp(p.x, -3.0f, 5.0f);
+    p.y = std::clamp(p.y, -2.0f, 4.0f);
+    if (p != t.position()) t.set_position(p);
+    return;
+  }
+  if (engine::time::scale() != 0) update_score();
+  const float step = speedmuving * dt;
+  if (checkdie) checkdie->transform.translate({0, 0, step});
+  t.translate({0, 0, step});
+  vec3 p = t.position();
+  p.x = std::clamp(p.x, -3.5f, 3.5f);
+  p.y = std::clamp(p.y, 0.5f, 25.0f);
+  if (van && checkdie) checkdie->transform.set_position(p);
+  if (p.y > 9) p.x = std::clamp(p.x, -2.5f, 2.5f);
+  if (baycoin || baylongcoin || delayleftright) {
+    p.x = std::clamp(p.x, -2.5f, 2.5f);
+    p.y = std::clamp(p.y, -2.5f, 15.0f);
+  }
+  t.set_position(p);
+  if (!van) {
+    if (downvan) downvan->set_active(false);
+    if (playermodol) playermodol->transform.set_position(p + vec3(0, -1, 0));
+  }
+}
+
+void Playermuving::update_score() {
+  const float d = transform().position().z - savethetranformcheckformuvingvoin;
+  UImanager::coinmuving = score_for(d, engine::time::scale());
+}
+
+int Playermuving::score_for(float distance, float time_scale) {
+  const float k = time_scale + 0.3f;
+  volatile float s = 3.0f * distance;  // each product rounded to float, in this order
+  s = s * k;
+  s = s * k;
+  s = s * k;
+  return static_cast<int>(s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lane changes
+
+Routine Playermuving::Muvingleft() { return lane_change(+1); }
+Routine Playermuving::Muvingright() { return lane_change(-1); }
+
+Routine Playermuving::lane_change(int dir) {
+  engine::Transform& t = transform();
+  const float x0 = t.position().x;
+  if (delayleftright && (dir > 0 ? x0 >= 2.5f : x0 <= -2.5f)) {
+    co_await next_frame();
+    co_return;
+  }
+  if (speedmuving <= 10) co_return;
+  if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlaySwipe();
+  if (!rb) co_return;
+  // A second swipe waits here until the first lane change has settled.
+  for (int i = 0; i < 1000; ++i) {
+    const vec3 v = rb->velocity();
+    const float x = t.position().x;
+    const bool edge = (baycoin || giay || baylongcoin) && (x == -2.5f || x == 2.5f);
+    if ((v.x >= -1 && v.x <= 1) || edge) {
+      rb->set_velocity({0, v.y, v.z});
+      break;
+    }
+    co_await next_frame();
+    if (!rb) co_return;
+  }
+  poinstart = t.position().x;
+  if (!(baycoin && baylongcoin)) t.translate({0, 0, 0.2f});
+  const float y = t.position().y;
+  float vy;
+  if (y > 3.9f && y < 4.3f) {
+    vy = 5;
+  } else if (y <= 3.9f) {
+    vy = rb->velocity().y;
+  } else {
+    vy = (baycoin || baylongcoin) ? 0.0f : -3.5f;
+  }
+  rb->set_velocity({dir * mainvectory, vy, 0});
+  stylemuving = dir > 0 ? 1 : 0;
+  if (dir > 0) {
+    start_routine(jumptoleftorright(van ? "amintorightvan" : "amintoright"));
+  } else {
+    start_routine(jumptoleftorright(van ? "amintoleftvan" : "amintoleft"));
+  }
+  lastvectoryx = dir * mainvectory;
+  start_routine(CheckStop());
+}
+
+Routine Playermuving::CheckStop() {
+  engine::Transform& t = transform();
+  for (int i = 0; i < 20; ++i) {
+    if (!rb) co_return;
+    const float vx = rb->velocity().x;
+    if (vx > -1 && vx < 1) rb->set_velocity({stylemuving == 1 ? mainvectory : -mainvectory, 0, 0});
+    co_await wait_seconds(0.02);
+    vec3 p = t.position();
+    const float clamped = std::clamp(p.x, poinstart - 2.5f, poinstart + 2.5f);
+    if (clamped != p.x) {
+      p.x = clamped;
+      t.set_position(p);
+    }
+    if (std::fabs(p.x - poinstart) >= 2.5f) {
+      if (rb) rb->set_velocity({0, 0, 0});
+      start_routine(backtotruposison());
+      co_return;
+    }
+    if (touchtheship) {
+      touchtheship = false;
+      co_return;
+    }
+  }
+}
+
+Routine Playermuving::backtotruposison() {
+  engine::Transform& t = transform();
+  co_await next_physics_step();
+  for (int i = 0; i < 300; ++i) {
+    if (!rb) break;
+    const float vx = rb->velocity().x;
+    if (vx >= -1 && vx <= 1) {
+      vec3 p = t.position();
+      p.x = lanes::nearest(p.x);
+      t.set_position(p);
+      break;
+    }
+    co_await next_physics_step();
+  }
+  if (t.rotation() != glm::quat(1, 0, 0, 0)) t.set_euler_angles({0, 0, 0});
+}
+
+Routine Playermuving::jumptoleftorright(std::string name) {
+  const char* flag = nullptr;
+  double hold = 0;
+  if (name == "amintoright") flag = "muvinftoright", hold = 0.3;
+  else if (name == "amintoleft") flag = "muvingtolef", hold = 0.25;
+  else if (name == "amintorightvan") flag = "phaitruot", hold = 0.4;
+  else if (name == "amintoleftvan") flag = "traitruot", hold = 0.4;
+  if (!flag) co_return;
+  set_flag(flag, true);
+  co_await wait_seconds(hold);
+  set_flag(flag, false);
+}
+
+Routine Playermuving::backlastpositionright() { return bounce_back(+1); }
+Routine Playermuving::backlastpositionleft() { return bounce_back(-1); }
+
+// After a move toward +x (dir 1) the hit reversed the velocity: hold x inside the lane the
+// runner came from until it is back at `poinstart`.
+Routine Playermuving::bounce_back(int dir) {
+  engine::Transform& t = transform();
+  for (int i = 0; i < 1000; ++i) {
+    vec3 p = t.position();
+    const float lo = dir > 0 ? poinstart : poinstart - 2.5f;
+    const float hi = dir > 0 ? poinstart + 2.5f : poinstart;
+    const float c = std::clamp(p.x, lo, hi);
+    if (c != p.x) {
+      p.x = c;
+      t.set_position(p);
+    }
+    if (dir > 0 ? p.x <= poinstart : p.x >= poinstart) break;
+    co_await next_frame();
+  }
+  if (rb) rb->set_velocity({0, 0, 0});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Jumps and rolls
+
+void Playermuving::Jump() {
+  if (baycoin || baylongcoin || !alowjupm) return;
+  set_flag("cash", false);
+  set_flag("die", false);
+  alowjupm = false;
+  transform().translate({0, 0, 0.2f});
+  if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlaySwipe();
+  jupamin();
+  if (emty::emtyplayer) emty::emtyplayer->jump();
+  if (rb) {
+    if (!giay) {
+      rb->set_velocity({0, 15, 0});
+      if (auto* w = engine::physics()) w->set_gravity({0, -40, 0});
+    } else {
+      rb->set_velocity({0, 27, 0});
+      if (auto* w = engine::physics()) w->set_gravity({0, -15, 0});
+      start_routine(delayforjumpdow());
+    }
+  }
+  set_flag("down", false);
+  start_routine(FixJump());
+}
+
+Routine Playermuving::FixJump() {
+  for (int i = 0; i < 20; ++i) {
+    if (!rb) co_return;
+    if (rb->velocity().y > 1) {
+      alowjupm = false;
+      co_return;
+    }
+    rb->set_velocity({0, 15, 0});
+    co_await next_frame();
+  }
+}
+
+Routine Playermuving::delayforjumpdow() {
+  for (int i = 0; i < 200; ++i) {
+    if (transform().position().y >= 7) {
+      if (rb) rb->set_velocity({0, 0, 0});
+      if (auto* w = engine::physics()) w->set_gravity({0, -9.8f, 0});
+      co_return;
+    }
+    co_await next_frame();
+  }
+}
+
+Routine Playermuving::Muvingdow() {
+  if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlaySwipe();
+  if (baycoin || baylongcoin) co_return;
+  set_flag("die", false);
+  set_low_shape();
+  if (van) {
+    show_group(vanvisual, false);
+    if (downvan) downvan->set_active(true);
+    set_flag("downhavevan", true);
+  } else {
+    set_flag("nam", true);
+  }
+  if (rb) rb->set_velocity({0, giay ? -15.0f : -10.0f, 0});
+  co_await wait_seconds(0.5);
+  if (!giay) set_standing_shape();
+  if (van) {
+    show_group(vanvisual, true);
+    if (downvan) downvan->set_active(false);
+  }
+  set_flag("nam", false);
+  set_flag("downhavevan", false);
+}
+
+void Playermuving::set_standing_shape() {
+  if (!capsule) return;
+  capsule->set_center({0, -0.08f, 0});
+  capsule->set_radius(0.46f);
+  capsule->set_height(1.77f);
+}
+
+void Playermuving::set_low_shape() {
+  if (!capsule) return;
+  capsule->set_center({0, -0.45f, 0});
+  capsule->set_radius(0.46f);
+  capsule->set_height(1.0f);
+}
+
+void Playermuving::jupamin() { set_flag("jump", true); }
+
+void Playermuving::runamin() {
+  set_flag("jump", false);
+  if (emty::emtyplayer) emty::emtyplayer->ExitJump();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Poses
+
+void Playermuving::playagainanimation() {
+  if (!playermodol) return;
+  playermodol->transform.set_position({-1.25f, 0, -7});
+  playermodol->transform.set_euler_angles(rotationanimation);
+}
+
+void Playermuving::intheplaysceenmain() {
+  engine::Transform& t = transform();
+  t.set_position({0, 0.8f, t.position().z});
+  posisonanimation = t.position() + vec3(0, -1, 0);
+  if (checkdie) checkdie->transform.set_position(t.position());
+  if (playermodol) playermodol->transform.set_position(posisonanimation);
+  rotationanimation.y = 0;
+  if (playermodol) playermodol->transform.set_euler_angles(rotationanimation);
+  set_root_motion(false);
+  set_flag("play", true);
+  set_flag("again", false);
+  show_group(biinhxit, false);
+}
+
+void Playermuving::muvingtomodelonthestart() {
+  if (playermodol) playermodol->transform.look_at({0, 0.2f, -3.3f});
+  set_root_motion(false);
+  set_flag("play", true);
+}
+
+void Playermuving::clicontheplayagainseleckey() {
+  set_flag("play", true);
+  set_flag("die", false);
+  set_flag("again", false);
+}
+
+void Playermuving::playnowthehere() {
+  set_flag("play", true);
+  for (const char* f : {"again", "die", "flylong", "van", "bay"}) set_flag(f, false);
+  set_root_motion(false);
+  transform().translate({0, 4, 0});
+  if (playermodol) {
+    playermodol->transform.set_euler_angles(rotationanimation);
+    playermodol->transform.set_position(transform().position() + vec3(0, -1, 0));
+  }
+  if (capsule) capsule->set_enabled(true);
+  if (rb) rb->set_use_gravity(true);
+  touchtheship = false;
+}
+
+Routine Playermuving::playagain(int /*vlalue*/) {
+  engine::time::set_scale(1);
+  set_flag("again", false);
+  set_flag("play", true);
+  set_flag("die", false);
+  if (Makesupway::makemap) Makesupway::makemap->start_routine(Makesupway::makemap->MuvingbackAllemtyWendie());
+  if (Makesupway::makemap) Makesupway::makemap->backtobehigh = -1;
+  engine::Transform& t = transform();
+  t.set_position({0, 0.8f, t.position().z});
+  posisonanimation = t.position() + vec3(0, -1, 0);
+  if (checkdie) checkdie->transform.set_position(t.position());
+  if (playermodol) playermodol->transform.set_position(posisonanimation);
+  rotationanimation.y = 0;
+  if (playermodol) playermodol->transform.set_euler_angles(rotationanimation);
+  set_root_motion(false);
+  if (Makesupway::makemap && Makesupway::makemap->checkshowx > t.position().z + 30) Makesupway::makemap->randumtheemty();
+  OurtCut();
+  t.translate({0, 1, 0});
+  if (Makesupway::makemap) Makesupway::makemap->backtobehigh = 1;
+  set_root_motion(false);
+  co_await wait_seconds(0.5);
+  if (rb) rb->set_use_gravity(true);
+  if (capsule) capsule->set_enabled(true);
+  if (head) {
+    if (auto* c = head->get<engine::Collider>()) c->set_enabled(true);
+  }
+  savethetranformcheckformuvingvoin = transform().position().z;
+  if (emty::emtyplayer) emty::emtyplayer->Agan();
+  if (playermodol) playermodol->transform.set_euler_angles(rotationanimation);
+  set_root_motion(false);
+  posisonanimation.x = 0;
+  posisonanimation.y = 0;
+  touchtheship = false;
+}
+
+void Playermuving::fixanimation() { set_flag("again", true); }
+
+void Playermuving::OurtCut() { set_flag("cash", false); }
+
+void Playermuving::OpenMenu3D() {
+  if (animationPlayer) animationPlayer->set_enabled(false);
+  playagainanimation();
+}
+
+void Playermuving::loadinganimation() {
+  if (animationPlayer) animationPlayer->set_enabled(true);
+  playagainanimation();
+  if (IkEmty::IKMAGNET) IkEmty::IKMAGNET->sEttaget();
+  setup();
+  loaddatavan();
+  setTranformitem();
+  start_routine(delayFixposition());
+}
+
+Routine Playermuving::delayFixposition() {
+  for (int i = 0; i < 5; ++i) {
+    co_await wait_seconds(0.02);
+    playagainanimation();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pause
+
+void Playermuving::PauseGame() {
+  speedmuving = 0;
+  if (rb) {
+    rb->set_velocity({0, 0, 0});
+    gravity_before_pause = rb->use_gravity();
+    rb->set_use_gravity(false);
+  }
+  if (animationPlayer) animationPlayer->set_enabled(false);
+  if (emty::emtyplayer) emty::emtyplayer->OnthePause();
+}
+
+void Playermuving::ExitPause() {
+  if (emty::emtyplayer) emty::emtyplayer->OntheResume();
+  if (rb) rb->set_velocity({0, 0, 0});
+  if (animationPlayer) animationPlayer->set_enabled(true);
+  // The gravity switch goes back to what the pause found: a jetpack flight held without gravity
+  // must not drop out of the sky on resume.
+  if (baylongcoin) {
+    if (rb) rb->set_use_gravity(false);
+    speedmuving = 28;
+  } else {
+    if (rb) rb->set_use_gravity(gravity_before_pause);
+    speedmuving = 15;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hoverboard activation
+
+Routine Playermuving::delayfordestroiitemmain() {
+  ++hoverboard_requests;
+  if (managerdata::manager && managerdata::manager->getvan() > 0) {
+    setalowvan();
+    if (UImanager::uimanager) UImanager::uimanager->start_routine(UImanager::uimanager->delayslideritem());
+    co_await next_frame();
+  }
+}
+
+void Playermuving::setalowvan() {
+  // Riding the board comes with the power-ups.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+void Playermuving::set_flag(const char* name, bool value) {
+  if (animationPlayer) animationPlayer->set_bool(name, value);
+}
+
+void Playermuving::set_root_motion(bool on) {
+  if (animationPlayer) animationPlayer->set_apply_root_motion(on);
+}
+
+void Playermuving::show_group(Objects& group, bool on) {
+  for (auto& o : group) {
+    if (o) o->set_active(on);
+  }
+}
+
+}  // namespace game

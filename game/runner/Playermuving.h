@@ -1,0 +1,134 @@
+#pragma once
+// The hero: forward motion, lane changes, jumps and rolls, the chosen character and board, the
+// start, revive and restart poses, pause and resume, and the score.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/scene/game_object.h"
+#include "game/runner/run_state.h"
+
+namespace engine {
+class Rigidbody;
+class CapsuleCollider;
+class Animator;
+}  // namespace engine
+
+namespace game {
+
+class Playermuving : public engine::Behaviour, public PlayermuvingShared, public ManageritemFlags {
+ public:
+  static constexpr int kCharacters = 16;
+  using Objects = std::array<engine::Ref<engine::GameObject>, kCharacters>;
+
+  // --- scene references (set by the level's builder) ---
+  std::vector<engine::Ref<engine::GameObject>> Allplayer;  // one model per character, named by key
+  engine::Ref<engine::GameObject> checkdie;                // companion object travelling with the runner
+  engine::Ref<engine::GameObject> downvan;                 // hoverboard under the feet while rolling on it
+  engine::Ref<engine::GameObject> giayleft, giayrigh;      // super-sneaker visuals
+  engine::Ref<engine::GameObject> baycao;                  // jetpack visual
+  Objects baycaodai;                                       // long-flight visuals
+  Objects vanvisual;                                       // hoverboard visuals (the `van` group)
+  Objects magnet;                                          // magnet visuals
+  Objects biinhxit;                                        // home-screen props
+  Objects tagettranformgiayleft, tagettranformgiayright;   // feet anchors
+  Objects vantranform;                                     // hoverboard holders, one child per board
+  engine::Ref<engine::GameObject> vantranformdown;         // holder of the rolling hoverboard
+  std::array<std::vector<engine::Ref<engine::GameObject>>, kCharacters> vantranformlist;
+  std::vector<engine::Ref<engine::GameObject>> vantranformdownlist;
+  engine::Ref<engine::GameObject> Rightcheck, LeftCheck;
+  engine::Ref<engine::GameObject> itemeffct;
+
+  // --- found or chosen at set-up ---
+  engine::Ref<engine::GameObject> playermodol;
+  engine::Ref<engine::Animator> animationPlayer;
+  engine::Ref<engine::Rigidbody> rb;
+  engine::Ref<engine::CapsuleCollider> capsule;
+  engine::Ref<engine::GameObject> head;
+  engine::Ref<engine::GameObject> GunOfPlayer;
+
+  // --- movement ---
+  float mainvectory = 15;
+  float poinstart = 0;
+  int stylemuving = 0;
+  float lastvectoryx = 0;
+  bool alowjupm = false;
+  bool delayleftright = false;
+  bool touchtheship = false;
+  float timeagainanimation = 0;
+  bool allowcall = false;
+  bool alowcallvan = true;
+  glm::vec3 gocquay{0};
+
+  // --- poses and score ---
+  glm::vec3 posisonanimation{0};
+  glm::vec3 rotationanimation{0};
+  float savethetranformcheckformuvingvoin = 0;
+
+  // Whether the body's gravity was on when the pause switched it off.
+  bool gravity_before_pause = true;
+  // How many hoverboard activations were asked for (double tap, Space, pickups).
+  int hoverboard_requests = 0;
+
+  void awake() override;
+  void update() override;
+
+  // Movement.
+  engine::Routine Muvingleft();   // toward +x
+  engine::Routine Muvingright();  // toward -x
+  void Jump();
+  engine::Routine Muvingdow();
+  engine::Routine backtotruposison();
+  engine::Routine backlastpositionleft();
+  engine::Routine backlastpositionright();
+  engine::Routine CheckStop();
+  engine::Routine FixJump();
+  engine::Routine delayforjumpdow();
+  engine::Routine jumptoleftorright(std::string name);
+  void jupamin();
+  void runamin();
+  void playagainanimation();
+
+  // Set-up, poses, pause, score.
+  void setup();
+  void setTranformitem();
+  void loaddatavan();
+  void intheplaysceenmain();
+  void muvingtomodelonthestart();
+  void clicontheplayagainseleckey();
+  void playnowthehere();
+  engine::Routine playagain(int vlalue);
+  void fixanimation();
+  void OpenMenu3D();
+  void loadinganimation();
+  engine::Routine delayFixposition();
+  void PauseGame();
+  void ExitPause();
+  void update_score();
+  void OurtCut();
+
+  // Hoverboard activation (double tap, Space, pickups).
+  engine::Routine delayfordestroiitemmain();
+  void setalowvan();
+
+  // Capsule shapes.
+  void set_standing_shape();
+  void set_low_shape();
+
+  // Writes an animation flag on the current model's controller, if any.
+  void set_flag(const char* name, bool value);
+
+  // The score for a distance d at time scale t, in the exact float order the game uses.
+  static int score_for(float distance, float time_scale);
+
+ private:
+  engine::Routine lane_change(int direction);
+  engine::Routine bounce_back(int direction);
+  void set_root_motion(bool on);
+  void show_group(Objects& group, bool on);
+};
+
+}  // namespace game

@@ -1,0 +1,115 @@
+// Collider shapes: sizes, centres, world scale, and changes made while the game runs.
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+// Each row drops a body with one shape on the ground; where it comes to rest shows the size the
+// physics really used.
+struct RestCase {
+  const char* name;
+  std::function<void(GameObject*)> build;
+  float rest_y;
+};
+
+class RestingHeights : public PhysicsFixture, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestingHeights, ShapeSizeCentreAndScaleDecideWhereABodyRests) {
+  ground();
+  GameObject* rig = object("rig", {0, 0, 0});
+  GameObject* o = object("body", {0, GetParam().rest_y + 0.3f, 0}, rig);
+  GetParam().build(o);
+  o->add<Rigidbody>()->set_freeze_rotation(true);
+  steps(100);
+  EXPECT_NEAR(o->transform.position().y, GetParam().rest_y, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RestingHeights,
+    ::testing::Values(
+        RestCase{"capsule", [](GameObject* o) { o->add<CapsuleCollider>(0.5f, 2.0f); }, 1.0f},
+        // The height counts the caps: 3 high is 3 high.
+        RestCase{"tall_capsule", [](GameObject* o) { o->add<CapsuleCollider>(0.5f, 3.0f); }, 1.5f},
+        RestCase{"short_capsule_is_a_sphere", [](GameObject* o) { o->add<CapsuleCollider>(0.5f, 0.6f); }, 0.5f},
+        RestCase{"box", [](GameObject* o) { o->add<BoxCollider>(glm::vec3(1, 2, 1)); }, 1.0f},
+        RestCase{"box_with_centre", [](GameObject* o) { o->add<BoxCollider>(glm::vec3(1), glm::vec3(0, 1, 0)); }, -0.5f},
+        // A sphere takes the largest axis of its scale.
+        RestCase{"stretched_sphere",
+                 [](GameObject* o) {
+                   o->transform.set_local_scale({2, 1, 1});
+                   o->add<SphereCollider>(0.5f);
+                 },
+                 1.0f},
+        RestCase{"capsule_in_scaled_parent",
+                 [](GameObject* o) {
+                   o->parent()->transform.set_local_scale({1, 2, 1});
+                   o->add<CapsuleCollider>(0.5f, 2.0f);
+                 },
+                 2.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A floating probe ball (radius 0.5 at the origin) and a trigger next to it; each row changes a
+// shape, which must count from the next step on.
+struct ChangeCase {
+  const char* name;
+  std::function<GameObject*()> build;  // the trigger, placed at z = 2
+  std::function<void(GameObject* trigger, GameObject* probe)> change;
+  bool starts_inside;
+};
+
+class ShapeChanges : public PhysicsFixture, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ShapeChanges, ChangeCountsFromTheNextStep) {
+  const ChangeCase& cc = GetParam();
+  GameObject* trigger = cc.build();
+  Rigidbody* probe = sphere_body("probe", {0, 0, 0});
+  auto* rec = probe->game_object()->add<Recorder>();
+  steps(3);
+  ASSERT_EQ(rec->trigger_enters, cc.starts_inside ? 1 : 0);
+  event_log().clear();
+
+  cc.change(trigger, probe->game_object());
+  eng.frame(0.01);  // no step yet
+  EXPECT_TRUE(event_log().empty());
+  eng.frame(0.01);
+  ASSERT_EQ(event_log().size(), 1u);
+  EXPECT_EQ(event_log()[0], cc.starts_inside ? "probe:trigger_exit:zone" : "probe:trigger_enter:zone");
+}
+
+GameObject* zone_box() { return PhysicsFixture::box("zone", {0, 0, 2}, {1, 1, 1}, true); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ShapeChanges,
+    ::testing::Values(
+        ChangeCase{"box_grows", zone_box,
+                   [](GameObject* t, GameObject*) { t->get<BoxCollider>()->set_size({1, 1, 3.2f}); }, false},
+        ChangeCase{"box_shrinks",
+                   [] { return PhysicsFixture::box("zone", {0, 0, 2}, {1, 1, 3.2f}, true); },
+                   [](GameObject* t, GameObject*) { t->get<BoxCollider>()->set_size({1, 1, 1}); }, true},
+        ChangeCase{"box_recentred", zone_box,
+                   [](GameObject* t, GameObject*) { t->get<Collider>()->set_center({0, 0, -1.2f}); }, false},
+        ChangeCase{"sphere_grows",
+                   [] {
+                     GameObject* z = PhysicsFixture::object("zone", {0, 0, 2});
+                     z->add<SphereCollider>(0.5f)->set_trigger(true);
+                     return z;
+                   },
+                   [](GameObject* t, GameObject*) { t->get<SphereCollider>()->set_radius(1.6f); }, false},
+        ChangeCase{"capsule_grows_down",
+                   [] {
+                     GameObject* z = PhysicsFixture::object("zone", {0, 2, 0});
+                     z->add<CapsuleCollider>(0.5f, 2.0f)->set_trigger(true);
+                     return z;
+                   },
+                   [](GameObject* t, GameObject*) { t->get<CapsuleCollider>()->set_height(4.2f); }, false},
+        ChangeCase{"object_scaled", zone_box,
+                   [](GameObject* t, GameObject*) { t->transform.set_local_scale({1, 1, 3.2f}); }, false},
+        // The probe's own collider is part of its body's compound shape.
+        ChangeCase{"body_collider_grows", zone_box,
+                   [](GameObject*, GameObject* p) { p->get<SphereCollider>()->set_radius(1.6f); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace physics_test

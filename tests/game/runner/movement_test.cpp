@@ -1,0 +1,328 @@
+// The runner's moves: lane changes with their settling and snapping, jumps, rolls, pause and the
+// score, driven through the real physics world.
+#include "tests/game/runner/runner_fixture.h"
+
+#include <cmath>
+
+#include "game/runner/SwipeControls.h"
+
+using namespace runner_test;
+using game::Playermuving;
+
+namespace {
+
+TEST_F(RunnerFixture, RestsOnTheFloorAtItsHeight) {
+  seconds(1);
+  EXPECT_NEAR(pos().y, 0.8f, 0.02f);
+}
+
+TEST_F(RunnerFixture, LaneChangeTowardPlusXEndsSnappedOnTheLane) {
+  start_run();
+  seconds(0.5);
+  p->start_routine(p->Muvingleft());
+  seconds(1);
+  EXPECT_NEAR(pos().x, 2.5f, 2e-3f);
+  EXPECT_NEAR(rb->velocity().x, 0.0f, 0.05f);
+  EXPECT_EQ(p->stylemuving, 1);
+  EXPECT_EQ(p->lastvectoryx, 15.0f);
+  p->start_routine(p->Muvingright());
+  seconds(1);
+  EXPECT_NEAR(pos().x, 0.0f, 2e-3f);
+  EXPECT_EQ(p->lastvectoryx, -15.0f);
+}
+
+TEST_F(RunnerFixture, SecondSwipeDuringALaneChangeWaitsThenMovesOneMoreLane) {
+  start_run();
+  place({-2.5f, 0.8f, 5});
+  seconds(0.5);
+  p->start_routine(p->Muvingleft());
+  frames(3);  // still moving sideways
+  ASSERT_GT(std::fabs(rb->velocity().x), 1.0f);
+  p->start_routine(p->Muvingleft());
+  seconds(1.5);
+  EXPECT_NEAR(pos().x, 2.5f, 2e-3f);
+}
+
+TEST_F(RunnerFixture, OuterLaneChangeOutwardIsHeldOrRefused) {
+  struct Case { bool delayleftright; float want_x; };
+  for (Case c : {Case{false, 3.5f}, Case{true, 2.5f}}) {
+    start_run();
+    place({2.5f, 0.8f, pos().z});
+    rb->set_velocity({0, 0, 0});
+    p->delayleftright = c.delayleftright;
+    seconds(0.3);
+    p->start_routine(p->Muvingleft());
+    seconds(0.15);
+    // Without the guard the frame step holds the runner at 3.5 and the watch gives up unsnapped.
+    EXPECT_NEAR(pos().x, c.want_x, 2e-3f) << c.delayleftright;
+    seconds(1);
+    rb->set_velocity({0, 0, 0});
+    p->delayleftright = false;
+  }
+}
+
+TEST_F(RunnerFixture, LaneChangesRefusedAtSpeedTenOrLess) {
+  for (float speed : {0.0f, 5.0f, 10.0f}) {
+    start_run(speed);
+    p->start_routine(p->Muvingleft());
+    seconds(0.5);
+    EXPECT_NEAR(pos().x, 0.0f, 2e-3f) << speed;
+  }
+}
+
+TEST_F(RunnerFixture, LaneChangeVerticalSpeedByHeightBand) {
+  struct Case { float y; bool flight; float vy_before; float want; };
+  for (Case c : {Case{4.0f, false, -2, 5}, Case{4.5f, false, 0, -3.5f}, Case{4.5f, true, 0, 0},
+                 Case{3.0f, false, -2, -2}}) {
+    start_run();
+    game::ManageritemFlags::baycoin = c.flight;
+    rb->set_use_gravity(false);
+    place({0, c.y, pos().z});
+    rb->set_velocity({0, c.vy_before, 0});
+    p->start_routine(p->Muvingleft());
+    EXPECT_NEAR(rb->velocity().y, c.want, 1e-4) << "y " << c.y;
+    EXPECT_EQ(rb->velocity().x, 15.0f);
+    seconds(1);
+    place({0, 0.8f, pos().z});
+    rb->set_velocity({0, 0, 0});
+    rb->set_use_gravity(true);
+    game::ManageritemFlags::baycoin = false;
+  }
+}
+
+TEST_F(RunnerFixture, NormalJumpPeaksAboutTwoPointEightAfterAboutPointThreeSevenFive) {
+  start_run();
+  seconds(0.5);
+  const float y0 = pos().y;
+  p->Jump();
+  float peak = y0;
+  double peak_t = 0;
+  for (int i = 1; i <= 60; ++i) {
+    frames(1);
+    if (pos().y > peak) {
+      peak = pos().y;
+      peak_t = i / 60.0;
+    }
+  }
+  EXPECT_NEAR(peak - y0, 2.8f, 0.2f);
+  EXPECT_NEAR(peak_t, 0.375, 0.05);
+  EXPECT_FLOAT_EQ(engine::physics()->gravity().y, -40.0f);
+  EXPECT_FALSE(p->alowjupm);
+  seconds(1);
+  EXPECT_TRUE(p->alowjupm || pos().y < 1.0f);  // landed
+}
+
+TEST_F(RunnerFixture, JumpRefusedInTheAirAndDuringFlights) {
+  start_run();
+  seconds(0.5);
+  p->Jump();
+  frames(5);
+  const float vy = rb->velocity().y;
+  p->Jump();  // in the air, nothing touched yet
+  EXPECT_EQ(rb->velocity().y, vy);
+  seconds(1.5);
+  game::ManageritemFlags::baylongcoin = true;
+  p->alowjupm = true;
+  p->Jump();
+  EXPECT_NEAR(rb->velocity().y, 0.0f, 0.5f);
+}
+
+TEST_F(RunnerFixture, SneakersJumpIsCappedAtSevenAndLeavesTheGentleGravity) {
+  start_run();
+  game::ManageritemFlags::giay = true;
+  seconds(0.5);
+  p->Jump();
+  float peak = 0;
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    peak = std::max(peak, pos().y);
+  }
+  EXPECT_GE(peak, 7.0f);
+  EXPECT_LT(peak, 7.6f);
+  EXPECT_FLOAT_EQ(engine::physics()->gravity().y, -9.8f);
+  seconds(2);  // landed; the gravity stays until a normal jump
+  EXPECT_FLOAT_EQ(engine::physics()->gravity().y, -9.8f);
+  game::ManageritemFlags::giay = false;
+  p->alowjupm = true;
+  p->Jump();
+  EXPECT_FLOAT_EQ(engine::physics()->gravity().y, -40.0f);
+}
+
+TEST_F(RunnerFixture, RollShapesWithAndWithoutSneakers) {
+  struct Case { bool sneakers; float center_after, height_after; };
+  for (Case c : {Case{false, -0.08f, 1.77f}, Case{true, -0.45f, 1.0f}}) {
+    start_run();
+    game::ManageritemFlags::giay = c.sneakers;
+    p->set_standing_shape();
+    p->start_routine(p->Muvingdow());
+    EXPECT_FLOAT_EQ(p->capsule->height(), 1.0f);
+    EXPECT_FLOAT_EQ(p->capsule->center().y, -0.45f);
+    EXPECT_FLOAT_EQ(rb->velocity().y, c.sneakers ? -15.0f : -10.0f);
+    seconds(0.6);
+    EXPECT_FLOAT_EQ(p->capsule->height(), c.height_after) << c.sneakers;
+    EXPECT_FLOAT_EQ(p->capsule->center().y, c.center_after) << c.sneakers;
+    game::ManageritemFlags::giay = false;
+  }
+}
+
+TEST_F(RunnerFixture, RollRefusedDuringFlights) {
+  start_run();
+  game::ManageritemFlags::baycoin = true;
+  p->start_routine(p->Muvingdow());
+  EXPECT_FLOAT_EQ(p->capsule->height(), 1.77f);
+}
+
+// The exact halfway rule is pinned by the lane test; through physics a body's x is only as exact
+// as the step leaves it.
+TEST_F(RunnerFixture, SnapGoesToTheNearestLane) {
+  struct Case { float x, want; };
+  for (Case c : {Case{1.2f, 0.0f}, Case{-1.3f, -2.5f}, Case{1.3f, 2.5f}, Case{3.4f, 2.5f}}) {
+    place({c.x, 0.8f, 5});
+    rb->set_velocity({0, 0, 0});
+    p->start_routine(p->backtotruposison());
+    frames(3);
+    EXPECT_NEAR(pos().x, c.want, 2e-3f) << c.x;
+  }
+}
+
+TEST_F(RunnerFixture, ForwardMotionFollowsSpeedAndFrameTime) {
+  start_run(16);
+  const float z0 = pos().z;
+  seconds(1);
+  EXPECT_NEAR(pos().z - z0, 16.0f, 0.01f);
+  game::Playermuving::isplay = false;
+  seconds(1);
+  EXPECT_NEAR(pos().z - z0, 16.0f, 0.01f);
+}
+
+TEST_F(RunnerFixture, ScoreFromDistanceAndTimeScale) {
+  EXPECT_EQ(Playermuving::score_for(100, 1.0f), 659);
+  EXPECT_EQ(Playermuving::score_for(100, 0.8f), 399);
+  start_run(16);
+  p->savethetranformcheckformuvingvoin = pos().z;
+  place({0, 0.8f, pos().z + 100});  // the frame scores before it moves
+  frames(1);
+  EXPECT_EQ(game::UImanager::coinmuving, 659);
+  eng.time().scale = 0;  // a frozen frame keeps the score
+  frames(1);
+  EXPECT_EQ(game::UImanager::coinmuving, 659);
+}
+
+TEST_F(RunnerFixture, PauseAndResumeSpeeds) {
+  struct Case { bool long_flight, jetpack; float speed_after; bool gravity_after; };
+  for (Case c : {Case{false, false, 15, true}, Case{true, false, 28, false}, Case{false, true, 15, false}}) {
+    start_run(16);
+    game::ManageritemFlags::baylongcoin = c.long_flight;
+    game::ManageritemFlags::baycoin = c.jetpack;
+    // A flight holds the body in the air without gravity.
+    rb->set_use_gravity(!(c.long_flight || c.jetpack));
+    p->PauseGame();
+    EXPECT_EQ(Playermuving::speedmuving, 0.0f);
+    EXPECT_FALSE(rb->use_gravity());
+    p->ExitPause();
+    EXPECT_EQ(Playermuving::speedmuving, c.speed_after);
+    EXPECT_EQ(rb->use_gravity(), c.gravity_after);
+    game::ManageritemFlags::baylongcoin = game::ManageritemFlags::baycoin = false;
+  }
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+TEST_F(RunnerFixture, SwipesBecomeCommandsOnePerTouch) {
+  start_run();
+  seconds(0.5);
+  drag({270, 480}, {370, 480});  // right
+  seconds(0.7);
+  EXPECT_NEAR(pos().x, 2.5f, 2e-3f);
+  // An L-shaped drag (up, then right) gives only the jump.
+  eng.input().push_pointer_down({270, 300});
+  frames(1);
+  eng.input().push_pointer_move({270, 400});
+  frames(1);
+  EXPECT_GT(rb->velocity().y, 1.0f);
+  eng.input().push_pointer_move({170, 400});
+  frames(1);
+  eng.input().push_pointer_up({170, 400});
+  seconds(1);
+  EXPECT_NEAR(pos().x, 2.5f, 2e-3f);
+}
+
+TEST_F(RunnerFixture, SwipeIgnoredInTheTopEighthAndBeforeTheRunIsUnderway) {
+  start_run();
+  seconds(0.5);
+  drag({270, 900}, {100, 900});  // 960 - 120 = 840: the top band starts there
+  seconds(0.5);
+  EXPECT_NEAR(pos().x, 0.0f, 2e-3f);
+  start_run(8);
+  drag({270, 480}, {100, 480});
+  seconds(0.5);
+  EXPECT_NEAR(pos().x, 0.0f, 2e-3f);
+  game::Playermuving::isplay = false;
+  game::Playermuving::speedmuving = 16;
+  drag({270, 480}, {100, 480});
+  seconds(0.5);
+  EXPECT_NEAR(pos().x, 0.0f, 2e-3f);
+}
+
+TEST_F(RunnerFixture, ArrowKeysSteerUnderTheSameGates) {
+  start_run();
+  seconds(0.5);
+  eng.input().push_key(engine::Key::left);
+  seconds(0.7);
+  EXPECT_NEAR(pos().x, -2.5f, 2e-3f);
+  game::Playermuving::speedmuving = 10;
+  eng.input().push_key(engine::Key::right);
+  seconds(0.7);
+  EXPECT_NEAR(pos().x, -2.5f, 2e-3f);
+}
+
+TEST_F(RunnerFixture, DoubleTapWithinAFifthOfASecondAsksForTheBoard) {
+  struct Case { double gap; int want; };
+  for (Case c : {Case{0.15, 1}, Case{0.25, 0}}) {
+    start_run();
+    game::UImanager::getvan = true;
+    seconds(0.5);
+    const int before = p->hoverboard_requests;
+    // Taps in the top band reach the double tap without steering.
+    const glm::vec2 at{270, 900};
+    eng.input().push_pointer_down(at);
+    frames(1);
+    eng.input().push_pointer_up(at);
+    frames(static_cast<int>(c.gap * 60 + 0.5) - 1);
+    eng.input().push_pointer_down(at);
+    frames(1);
+    eng.input().push_pointer_up(at);
+    frames(3);
+    EXPECT_EQ(p->hoverboard_requests - before, c.want) << c.gap;
+    // A third tap within the next second does nothing either.
+    tap(at);
+    frames(2);
+    EXPECT_EQ(p->hoverboard_requests - before, c.want) << c.gap;
+    seconds(1.2);
+  }
+}
+
+TEST_F(RunnerFixture, DoubleTapNeedsPermissionAndNoBoardOrFlight) {
+  start_run();
+  seconds(0.5);
+  const glm::vec2 at{270, 900};
+  game::UImanager::getvan = false;
+  tap(at);
+  tap(at);
+  frames(3);
+  EXPECT_EQ(p->hoverboard_requests, 0);
+  game::UImanager::getvan = true;
+  seconds(1.2);
+  game::ManageritemFlags::baycoin = true;
+  tap(at);
+  tap(at);
+  frames(3);
+  EXPECT_EQ(p->hoverboard_requests, 0);
+  game::ManageritemFlags::baycoin = false;
+  seconds(1.2);
+  eng.input().push_key(engine::Key::space);
+  frames(3);
+  EXPECT_EQ(p->hoverboard_requests, 1);
+}
+
+}  // namespace
