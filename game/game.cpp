@@ -1,14 +1,26 @@
 #include "game/game.h"
 
+#include "engine/anim/animation.h"
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
-#include "game/level/sandbox.h"
+#include "engine/physics/physics.h"
 #include "game/data/managerdata.h"
+#include "game/level/sandbox.h"
+#include "game/level/testground.h"
+#include "game/level/testground_scene.h"
 
 namespace game {
 
-void register_game(engine::Engine& eng) { register_sandbox(eng); }
+void register_game(engine::Engine& eng) {
+  eng.add_system<engine::PhysicsWorld>();
+  eng.add_system<engine::Animation>();
+  eng.add_system<engine::Audio>();
+  register_sandbox(eng);
+  register_level_scenes(eng);
+  level::register_testground(eng);
+}
 
-std::string first_scene() { return {}; }
+std::string first_scene() { return "testground"; }
 
 bool is_store_key(const std::string& key) { return managerdata::is_known_key(key); }
 

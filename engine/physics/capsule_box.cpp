@@ -27,17 +27,28 @@ btVector3 clamp_to_box(const btVector3& p, const btVector3& h) {
 btScalar distance2_to_box(const btVector3& p, const btVector3& h) { return (p - clamp_to_box(p, h)).length2(); }
 
 // Where on the segment a..b it comes closest to the box. The squared distance from a point
-// sliding along a line to a box is convex, so a ternary search finds it with no special cases
-// for edges, corners or a segment lying flat on a face.
+// sliding along a line to a box is convex, so a golden-section search finds it with no special
+// cases for edges, corners or a segment lying flat on a face; 30 rounds narrow it to 1e-6.
 btScalar closest_t(const btVector3& a, const btVector3& b, const btVector3& h) {
-  btScalar lo = 0, hi = 1;
+  constexpr btScalar kGolden = 0.381966f;
   const btVector3 d = b - a;
-  for (int i = 0; i < 40; ++i) {
-    const btScalar m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-    if (distance2_to_box(a + d * m1, h) <= distance2_to_box(a + d * m2, h)) {
+  auto f = [&](btScalar t) { return distance2_to_box(a + d * t, h); };
+  btScalar lo = 0, hi = 1;
+  btScalar m1 = kGolden, m2 = 1 - kGolden;
+  btScalar f1 = f(m1), f2 = f(m2);
+  for (int i = 0; i < 30; ++i) {
+    if (f1 <= f2) {
       hi = m2;
+      m2 = m1;
+      f2 = f1;
+      m1 = lo + (hi - lo) * kGolden;
+      f1 = f(m1);
     } else {
       lo = m1;
+      m1 = m2;
+      f1 = f2;
+      m2 = hi - (hi - lo) * kGolden;
+      f2 = f(m2);
     }
   }
   return (lo + hi) / 2;

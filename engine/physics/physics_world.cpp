@@ -79,6 +79,8 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
   w.setGravity(to_bt(gravity_));
   // Scenery that stood still keeps its bounding box; we refresh only what moved.
   w.setForceUpdateAllAabbs(false);
+  // Nor does its tree need tidying every step: scenery moves little and rarely.
+  bt_->broadphase.m_fupdates = 0;
   btContactSolverInfo& info = w.getSolverInfo();
   // Every overlap is pushed apart by position alone: a hero teleported into a wall stops at it
   // instead of being flung back or up by the correction.
@@ -349,7 +351,7 @@ void PhysicsWorld::add_collider(Collider* c) {
     c->mode_ = Collider::Mode::fixed;
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     c->fixed_index_ = static_cast<uint32_t>(fixed_.size());
-    fixed_.push_back(c);
+    fixed_.push_back({c, &o->transform, c->seen_version_});
   }
   obj->setCollisionFlags(flags);
   // A pair's friction and restitution are the product of both sides': scenery passes the
@@ -369,7 +371,7 @@ void PhysicsWorld::remove_collider(Collider* c) {
       bt_->world.removeCollisionObject(c->object_.get());
       const uint32_t i = c->fixed_index_;
       fixed_[i] = fixed_.back();
-      fixed_[i]->fixed_index_ = i;
+      fixed_[i].collider->fixed_index_ = i;
       fixed_.pop_back();
       break;
     }
@@ -562,12 +564,12 @@ void PhysicsWorld::reattach() {
 
 void PhysicsWorld::push_fixed() {
   stats_.static_pose_updates = 0;
-  for (Collider* c : fixed_) {
-    const Transform& t = c->game_object()->transform;
-    if (t.version() == c->seen_version_) continue;
+  for (Fixed& f : fixed_) {
+    if (f.transform->version() == f.seen) continue;
+    Collider* c = f.collider;
     if (moved_between_bodies(c)) continue;
-    c->seen_version_ = settled_version(t);
-    const glm::vec3 scale = glm::abs(t.lossy_scale());
+    f.seen = settled_version(*f.transform);
+    const glm::vec3 scale = glm::abs(f.transform->lossy_scale());
     if (scale != c->built_scale_) reshape_object(c, scale);
     place_object(c);
     bt_->world.updateSingleAabb(c->object_.get());

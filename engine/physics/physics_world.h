@@ -110,7 +110,14 @@ class PhysicsWorld : public Subsystem {
   std::unique_ptr<Bullet> bt_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
   std::vector<Rigidbody*> bodies_;
-  std::vector<Collider*> fixed_;
+  // Static colliders with what is read of them every step, side by side: checking hundreds of
+  // them for a move is one load each.
+  struct Fixed {
+    Collider* collider;
+    const Transform* transform;
+    uint64_t seen;
+  };
+  std::vector<Fixed> fixed_;
   std::vector<Rigidbody*> pending_bodies_;
   std::vector<Collider*> pending_colliders_;
   std::vector<Collider*> dirty_;

@@ -18,7 +18,7 @@ using namespace kit;
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 
 enum Bone { kHips, kTorso, kNeck, kHead, kArmL, kForearmL, kHandL, kArmR, kForearmR, kHandR, kLegL, kShinL, kFootL, kLegR, kShinR, kFootR, kBones };
-constexpr const char* kBoneNames[kBones] = {"hips",   "torso",  "neck",   "head_model", "arm_l", "forearm_l", "hand_l", "arm_r",
+constexpr const char* kBoneNames[kBones] = {"hips",   "torso",  "neck",   "head", "arm_l", "forearm_l", "hand_l", "arm_r",
                                             "forearm_r", "hand_r", "leg_l", "shin_l", "foot_l", "leg_r", "shin_r",   "foot_r"};
 
 // Where the joints are. Lengths run from joint to joint; the hips pivot sits `hip_height()` up.
@@ -41,7 +41,7 @@ struct Model {
   Frame f;
   Look bone[kBones];
   Look prop;
-  // The head's sphere in the head_model frame.
+  // The head's sphere in the head frame.
   glm::vec3 head_c{0.0f};
   float head_r = 0.24f;
   float shadow = 0.36f;
@@ -1287,7 +1287,7 @@ GameObject* assemble(std::string_view key, Model& m, GameObject* parent) {
   bones[kHips] = node(root, "hips", {0.0f, f.hip_height(), 0.0f});
   bones[kTorso] = node(bones[kHips], "torso");
   bones[kNeck] = node(bones[kTorso], "neck", {0.0f, f.torso, 0.0f});
-  bones[kHead] = node(bones[kNeck], "head_model", {0.0f, f.neck, 0.0f});
+  bones[kHead] = node(bones[kNeck], "head", {0.0f, f.neck, 0.0f});
   for (int s : kSides) {
     const bool left = s < 0;
     const float fs = static_cast<float>(s);

@@ -1,5 +1,7 @@
 #include "game/level/sandbox.h"
 
+#include "game/level/sandbox_extras.h"
+
 #include <cmath>
 #include <string>
 
@@ -127,7 +129,7 @@ void build_world() {
   }
 }
 
-void build_ui(GameObject* torus) {
+void build_ui(GameObject* torus, engine::Ref<engine::AudioSource> click) {
   GameObject* canvas = engine::ui::canvas("SandboxCanvas");
 
   GameObject* top = engine::ui::panel(canvas, "TopBar", {{0, 1}, {1, 1}, {0, -30}, {-60, 150}, {0.5f, 1}},
@@ -164,16 +166,17 @@ void build_ui(GameObject* torus) {
 
   engine::Button* sparkle = engine::ui::button(bottom, "SparkleButton", Place::at({0.5f, 0}, {0, 120}, {520, 150}), "Sparkle!",
                                                rgb(0x43A047));
-  sparkle->add_listener([ring] {
+  sparkle->add_listener([ring, click] {
+    if (auto* s = click.get()) s->play();
     if (!ring) return;
     engine::spawn_burst(engine::BurstSettings::sparkles(), ring->transform.position());
-    // The click sound plays here once the sound engineer's clips exist.
   });
 }
 
 void build_sandbox() {
   build_world();
-  build_ui(engine::find_object("Torus"));
+  const SandboxExtras extras = sandbox_add_rig_and_sound(engine::find_object("Runner"));
+  build_ui(engine::find_object("Torus"), extras.click);
 }
 
 }  // namespace

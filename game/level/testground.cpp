@@ -142,6 +142,8 @@ void build_testground() {
   const auto track = cached("testground/track", [] { return engine::mesh::merge(track_chunk().solid, "testground_track"); });
   const auto verge = cached("testground/verge", [] { return engine::mesh::merge(verge_chunk().solid, "testground_verge"); });
   GameObject* ground = GameObject::create("Testground");
+  // The runner's body rests at y = 0.8 with its feet drawn 1 below it: the ground sits there.
+  ground->transform.set_position({0.0f, kGroundTop, 0.0f});
   for (int k = 0; k < chunks; ++k) {
     const float z = kTestgroundStart + (static_cast<float>(k) + 0.5f) * kChunk;
     GameObject* piece = GameObject::create("TrackChunk", ground);
@@ -153,10 +155,10 @@ void build_testground() {
   }
   const float length = kTestgroundEnd - kTestgroundStart;
   const float mid = (kTestgroundStart + kTestgroundEnd) * 0.5f;
-  collider_box("Floor", "mai", {0.0f, -0.5f, mid}, {kTestgroundWallX * 2.0f + 4.0f, 1.0f, length});
+  collider_box("Floor", "mai", {0.0f, kFloorTop - 0.5f, mid}, {kTestgroundWallX * 2.0f + 4.0f, 1.0f, length});
   // The walls stop the runner well above their visible top, so a jump never clears them.
   for (float s : {-1.0f, 1.0f}) {
-    collider_box(s < 0 ? "WallLeft" : "WallRight", "wall", {s * kTestgroundWallX, 2.0f, mid}, {kWallThickness, 4.0f, length});
+    collider_box(s < 0 ? "WallLeft" : "WallRight", "wall", {s * kTestgroundWallX, kFloorTop + 2.0f, mid}, {kWallThickness, 4.0f, length});
   }
 }
 

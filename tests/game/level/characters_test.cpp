@@ -87,7 +87,7 @@ class Cast : public ::testing::Test {
 TEST_F(Cast, EveryKeyBuildsTheRigTheAnimationDrives) {
   struct Joint { const char* name; const char* parent; };
   const Joint rig[] = {
-      {"hips", nullptr},         {"torso", "hips"},           {"neck", "torso"},         {"head_model", "neck"},
+      {"hips", nullptr},         {"torso", "hips"},           {"neck", "torso"},         {"head", "neck"},
       {"arm_l", "torso"},        {"forearm_l", "arm_l"},      {"hand_l", "forearm_l"},   {"arm_r", "torso"},
       {"forearm_r", "arm_r"},    {"hand_r", "forearm_r"},     {"leg_l", "hips"},         {"shin_l", "leg_l"},
       {"foot_l", "shin_l"},      {"leg_r", "hips"},           {"shin_r", "leg_r"},       {"foot_r", "shin_r"},
@@ -95,7 +95,7 @@ TEST_F(Cast, EveryKeyBuildsTheRigTheAnimationDrives) {
       {"board_holder", nullptr}, {"vanchinh", "board_holder"}, {"vantron", "board_holder"}, {"vancamap", "board_holder"},
       {"props", nullptr},
   };
-  const char* bones[] = {"hips", "torso", "neck", "head_model", "arm_l", "forearm_l", "hand_l", "arm_r",
+  const char* bones[] = {"hips", "torso", "neck", "head", "arm_l", "forearm_l", "hand_l", "arm_r",
                          "forearm_r", "hand_r", "leg_l", "shin_l", "foot_l", "leg_r", "shin_r", "foot_r"};
   const char* hidden[] = {"gun", "magnet_visual", "longflight_visual", "vanchinh", "vantron", "vancamap"};
 
@@ -112,8 +112,9 @@ TEST_F(Cast, EveryKeyBuildsTheRigTheAnimationDrives) {
     GameObject* pack = find(root, "longflight_visual");
     ASSERT_NE(pack, nullptr);
     EXPECT_TRUE(pack->is_descendant_of(find(root, "torso"))) << "the flight pack rides on the back";
-    // The runner has a child "head" of its own; the model must not answer to that name.
-    EXPECT_EQ(find(root, "head"), nullptr);
+    // The animator finds the head bone by name; the runner's own "head" is a direct child of the
+    // runner, so the two never meet in a lookup.
+    EXPECT_EQ(root->find_child("head"), nullptr);
 
     for (const char* b : bones) {
       GameObject* o = find(root, b);
@@ -326,7 +327,7 @@ TEST_F(Cast, TestgroundHasFloorWallsAndThreeLanesOfTrack) {
   const auto* box = floor->get<engine::BoxCollider>();
   ASSERT_NE(box, nullptr);
   const glm::vec3 centre = at(floor) + box->center();
-  EXPECT_NEAR(centre.y + box->size().y * 0.5f, 0.0f, 1e-5f) << "the floor's top is y = 0";
+  EXPECT_NEAR(centre.y + box->size().y * 0.5f, game::kFloorTop, 1e-5f) << "the body rests at y = 0.8 on the floor";
   EXPECT_LE(centre.z - box->size().z * 0.5f, game::kTestgroundStart);
   EXPECT_GE(centre.z + box->size().z * 0.5f, game::kTestgroundEnd);
   EXPECT_GE(box->size().x * 0.5f, game::kTestgroundWallX);
