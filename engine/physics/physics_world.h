@@ -1,8 +1,9 @@
 #pragma once
 // The physics subsystem on Bullet. Each step: moved transforms are pushed to Bullet, one 0.02 s
-// step runs, dynamic bodies are pulled back into their transforms, and then the touching pairs
-// of this step are compared with the last step's to send trigger exits, enters and stays, then
-// collision exits, enters and stays. Bullet never calls game code: handlers run after the step.
+// step runs, dynamic bodies are pulled back into their transforms, and then the pairs touching
+// where the step left everything are compared with the last step's to send trigger exits,
+// enters and stays, then collision exits, enters and stays. Bullet never calls game code:
+// handlers run after the step, in the order the colliders were made.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -91,7 +92,6 @@ class PhysicsWorld : public Subsystem {
   void add_collider(Collider* c);
   void remove_collider(Collider* c);
   void rebuild_compound(Rigidbody* b);
-  void update_mass(Rigidbody* b);
   void place_object(Collider* c);
   void reshape_object(Collider* c, const glm::vec3& scale);
   void refresh_child(Collider* c);

@@ -50,6 +50,48 @@ INSTANTIATE_TEST_SUITE_P(
                  2.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The track's floors are boxes hundreds of units long. A capsule resting anywhere on one, upright
+// or lying down, must rest flat: no sinking, no drift sideways or along.
+struct FloorCase {
+  const char* name;
+  glm::vec3 start;
+  float roll;  // degrees about z: 90 lies the capsule down along x
+  float rest_y;
+};
+
+class LongFloor : public PhysicsFixture, public ::testing::WithParamInterface<FloorCase> {};
+
+TEST_P(LongFloor, CapsuleRestsFlatAnywhereOnIt) {
+  const FloorCase& fc = GetParam();
+  box("floor", {0, -0.5f, 0}, {20, 1, 1200});
+  GameObject* o = object("hero", fc.start);
+  o->transform.set_euler_angles({0, 0, fc.roll});
+  o->add<CapsuleCollider>(0.5f, 2.0f);
+  o->add<Rigidbody>()->set_freeze_rotation(true);
+  steps(100);
+  const glm::vec3 p = o->transform.position();
+  EXPECT_NEAR(p.y, fc.rest_y, 1e-3f);
+  EXPECT_NEAR(p.x, fc.start.x, 1e-5f);
+  EXPECT_NEAR(p.z, fc.start.z, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floors, LongFloor,
+                         ::testing::Values(FloorCase{"upright_near_the_middle", {0, 1.1f, 5}, 0, 1.0f},
+                                           FloorCase{"upright_near_an_end", {3, 1.1f, -590}, 0, 1.0f},
+                                           FloorCase{"upright_far_along", {-7, 1.1f, 495}, 0, 1.0f},
+                                           FloorCase{"lying_down", {0, 0.6f, 300}, 90, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using ColliderTest = PhysicsFixture;
+
+TEST_F(ColliderTest, CapsuleOverTheEdgeOfABoxSlidesOffOutward) {
+  box("floor", {0, -0.5f, 0}, {20, 1, 1200});  // side face at x = 10
+  Rigidbody* hero = capsule_body("hero", {10.3f, 1.0f, 0});
+  steps(30);
+  EXPECT_GT(hero->transform().position().x, 10.5f);
+  EXPECT_LT(hero->transform().position().y, 0.9f);
+}
+
 // A floating probe ball (radius 0.5 at the origin) and a trigger next to it; each row changes a
 // shape, which must count from the next step on.
 struct ChangeCase {
