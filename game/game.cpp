@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "game/data/managerdata.h"
+#include "game/level/mainlv.h"
 #include "game/level/sandbox.h"
 #include "game/level/testground.h"
 #include "game/level/testground_scene.h"
@@ -18,6 +19,7 @@ void register_game(engine::Engine& eng) {
   register_sandbox(eng);
   register_level_scenes(eng);
   level::register_testground(eng);
+  level::register_mainlv(eng);
 }
 
 std::string first_scene() { return "testground"; }
