@@ -22,10 +22,6 @@ using engine::next_physics_step;
 using engine::wait_seconds;
 using glm::vec3;
 
-namespace {
-vec3 pos_of(const engine::Ref<engine::GameObject>& o) { return o ? o->transform.position() : vec3(0); }
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
