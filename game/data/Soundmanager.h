@@ -1,13 +1,47 @@
 #pragma once
-// The game's sound player: the music and every effect, obeying the sound switch.
+// The game's sound player: the music and every effect, obeying the sound switch. Each sound is an
+// audio source on a child object, found by name when the player starts.
 #include "engine/scene/game_object.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace game {
 
 class Soundmanager : public engine::Behaviour {
  public:
   static inline engine::Ref<Soundmanager> soundmanager;
+  // Pitch of the next coin pickup; rises coin by coin and wraps (not reset between runs).
+  static inline float pitchsound = 0.75f;
+
+  engine::Ref<engine::GameObject> backgrod, police, slide, coin, rung, Getitem, UIclick, PlayAgian, newhighscore,
+      SoundGunEmpty, SoundGunShooter;
+
+  void start() override;
+
+  void PlayPoliceSound();
   void PlaySwipe();
+  void Getitemplay();
+  void PlayAgain();
+  void PlaynewHighscore();
+  void Playruang();
+  void PlaySoundGunEmpty();
+  void PlaySoundGunShooter();
+  void OpenSoundClic();
+  void PlayBackgroudSound();
+  void Pause();
+  void Continued();
+  void PlayCoinSound();
+  void PlayOnCoin();
+
+  // The stored sound switch: 1 on, 0 off (other values are possible and count as off).
+  static int sound_switch();
+  // The audio source on one of the children above, or nullptr.
+  static engine::AudioSource* source_of(const engine::Ref<engine::GameObject>& o);
+
+ private:
+  void play_effect(const engine::Ref<engine::GameObject>& o);
 };
 
 }  // namespace game

@@ -8,6 +8,9 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "game/data/managerdata.h"
+#include "game/chase/Camerafolow.h"
+#include "game/chase/IKanimation.h"
+#include "game/chase/Perencamera.h"
 #include "game/chase/emty.h"
 #include "game/data/Soundmanager.h"
 #include "game/runner/GunEquipPlayer.h"
@@ -558,6 +561,228 @@ void Playermuving::show_group(Objects& group, bool on) {
   for (auto& o : group) {
     if (o) o->set_active(on);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts, crashes, death and capture
+
+namespace {
+bool is_glancing(const std::string& tag) {
+  return tag == tags::ship || tag == tags::shipnotdie || tag == tags::thanhchan || tag == tags::cau;
+}
+}  // namespace
+
+void Playermuving::on_collision_enter(const engine::Contact& c) {
+  if (!isplay || !c.other) return;
+  const std::string& tag = c.other->tag();
+  const float y = transform().position().y;
+  if (y < 5) delayleftright = false;
+  alowjupm = true;
+  set_flag("down", true);
+  if (tag == tags::wall) runamin();
+  // Up where the flights go, nothing below can hurt or stop the runner.
+  if (y >= 7) return;
+  if (tag == tags::mai) {
+    runamin();
+    baycoin = false;
+  }
+  if (tag == tags::die) {
+    if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlayPoliceSound();
+    if (!baylongcoin && !baycoin) {
+      if (downvan) downvan->set_active(false);
+      if (van) {
+        start_routine(checkhaveitemvan());
+      } else {
+        ExitAllItem();
+        crash_shake();
+        strike_chaser();
+        enterthedie();
+      }
+    }
+  }
+  const bool glancing = is_glancing(tag);
+  if (glancing) {
+    crash_shake();
+    start_routine(touchship_flag());
+    if (rb) {
+      rb->set_velocity({0, 0, 0});
+      rb->set_velocity({-lastvectoryx, 0, 0});
+    }
+    if (lastvectoryx > 0) {
+      start_routine(backlastpositionright());
+    } else if (lastvectoryx < 0) {
+      start_routine(backlastpositionleft());
+    }
+    touchtheship = true;
+  }
+  if (glancing || tag == tags::headship) {
+    baylongcoin = false;
+    if (!van) start_routine(backtotruposison());
+    if (glancing) start_routine(checkhaveitemvan());
+  }
+  if (tag == tags::upcamera) {
+    backtodie();
+    if (rb) rb->set_use_gravity(false);
+  }
+  if (glancing && !baycoin && !baylongcoin && emty::emtyplayer && emty::alowcallhere) {
+    if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlayPoliceSound();
+    if (!van) strike_chaser();
+  }
+}
+
+void Playermuving::on_collision_stay(const engine::Contact& c) {
+  if (!c.other) return;
+  const std::string& tag = c.other->tag();
+  if (tag == tags::wall || tag == tags::headship) {
+    alowjupm = true;
+    runamin();
+  }
+  if (tag == tags::taungang) backtodie();
+}
+
+void Playermuving::on_collision_exit(const engine::Contact& c) {
+  if (c.other && c.other->compare_tag(tags::upcamera) && rb) rb->set_use_gravity(true);
+}
+
+void Playermuving::on_trigger_enter(engine::Collider& other) {
+  engine::GameObject* o = other.game_object();
+  if (!o) return;
+  if (o->compare_tag(tags::backmap)) {
+    set_camera_height(1);
+    if (Makesupway::makemap) Makesupway::makemap->start_routine(Makesupway::makemap->CreaTeCoinInmap5());
+  } else if (o->compare_tag(tags::dowleft)) {
+    set_camera_height(0);
+  } else if (o->compare_tag(tags::down)) {
+    set_flag("jump", true);
+  }
+}
+
+void Playermuving::on_trigger_stay(engine::Collider& other) {
+  engine::GameObject* o = other.game_object();
+  if (o && o->compare_tag(tags::backmap)) set_camera_height(1);
+}
+
+void Playermuving::on_trigger_exit(engine::Collider& other) {
+  engine::GameObject* o = other.game_object();
+  if (o && (o->compare_tag(tags::backmap) || o->compare_tag(tags::dowleft))) set_camera_height(3);
+}
+
+Routine Playermuving::touchship_flag() {
+  set_flag("touchship", true);
+  co_await wait_seconds(0.1);
+  set_flag("touchship", false);
+}
+
+void Playermuving::strike_chaser() {
+  emty* e = emty::emtyplayer.get();
+  if (!e) return;
+  e->startatact();
+  e->start_routine(e->alowcalltheactact());
+  e->start_routine(e->animationrunplay());
+}
+
+void Playermuving::set_camera_height(float h) {
+  if (Perencamera::managerscen) Perencamera::managerscen->height = h;
+}
+
+void Playermuving::crash_shake() {
+  if (Camerafolow* cam = Camerafolow::camfolowplayer.get()) cam->start_routine(cam->Effect());
+}
+
+void Playermuving::enterthedie() {
+  if (rb) rb->set_velocity({0, 0, 0});
+  set_camera_height(3);
+  isplay = false;
+  if (emty::emtyplayer) emty::emtyplayer->OnanimationCash();
+  if (UImanager::uimanager) UImanager::uimanager->Lost();
+  set_flag("die", true);
+  set_flag("jump", false);
+  set_flag("cut", false);
+  set_flag("again", false);
+}
+
+void Playermuving::Enterdieinfart() {
+  set_camera_height(3);
+  isplay = false;
+  if (emty::emtyplayer) emty::emtyplayer->OnanimationCash();
+  set_flag("die", true);
+  set_flag("jump", false);
+  set_flag("cut", false);
+  set_flag("again", false);
+}
+
+Routine Playermuving::checkhaveitemvan() {
+  if (!van || !alowcallvan) co_return;
+  if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlayAgain();
+  alowcallvan = false;
+  isplay = false;
+  transform().translate({0, 0, -1});
+  if (Makesupway::makemap) Makesupway::makemap->start_routine(Makesupway::makemap->MuvingbackAllemtyWenhaveitemVan(true));
+  vec3 p = transform().position();
+  p.y = 3.5f;
+  transform().set_position(p);
+  if (Camerafolow::camfolowplayer) Camerafolow::camfolowplayer->Intanceectff();
+  co_await wait_seconds(0.01);
+  set_camera_height(3);
+  if (capsule) capsule->set_enabled(true);
+  if (rb) rb->set_use_gravity(true);
+  co_await wait_seconds(0.3);
+  touchtheship = false;
+  van = false;
+  set_flag("van", false);
+  if (playermodol) playermodol->transform.set_euler_angles(gocquay);
+  show_group(vanvisual, false);
+  if (downvan) downvan->set_active(false);
+  co_await wait_seconds(0.5);
+  alowcallvan = true;
+}
+
+void Playermuving::backtodie() {
+  if (checkdie) checkdie->transform.set_position(transform().position());
+}
+
+void Playermuving::Inthecatch() {
+  if (!playermodol) return;
+  playermodol->transform.set_euler_angles({0, 180, 0});
+  playermodol->transform.set_position(transform().position() + vec3(-0.5f, -1, -0.6f));
+}
+
+Routine Playermuving::OntheCasth() {
+  set_flag("cash", true);
+  co_await next_frame();
+}
+
+Routine Playermuving::DelaytoFixAnimation() {
+  for (int i = 0; i < 10; ++i) {
+    if (isplay) co_return;
+    set_flag("cut", true);
+    set_flag("die", true);
+    set_flag("again", false);
+    co_await wait_seconds(0.1);
+  }
+}
+
+void Playermuving::gamelost() {
+  if (animationPlayer) set_flag("die", true);
+  isplay = false;
+}
+
+void Playermuving::Chết_Rồi() {
+  IkEmty::iklegth = IkEmty::iklegth1 = 0;
+  IKanimation::iklegth = IKanimation::iklegth1 = 0;
+  isplay = false;
+}
+
+void Playermuving::ExitAllItem() {
+  IkEmty::iklegth = IkEmty::iklegth1 = 0;
+  IKanimation::iklegth = IKanimation::iklegth1 = 0;
+  show_group(magnet, false);
+  if (baycaodai[0]) baycaodai[0]->set_active(false);
+  if (baycao) baycao->set_active(false);
+  if (giayleft) giayleft->set_active(false);
+  if (giayrigh) giayrigh->set_active(false);
+  show_group(vanvisual, false);
+  if (downvan) downvan->set_active(false);
 }
 
 }  // namespace game

@@ -92,6 +92,29 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   void runamin();
   void playagainanimation();
 
+  // Set by the screens on the way home.
+  bool backnowmuvingship = false;
+  // the owning subsystem fills this in
+  engine::Routine EffectWenHavaeItem() { co_return; }
+
+  // Contacts, crashes, death and capture.
+  void on_collision_enter(const engine::Contact& c) override;
+  void on_collision_stay(const engine::Contact& c) override;
+  void on_collision_exit(const engine::Contact& c) override;
+  void on_trigger_enter(engine::Collider& other) override;
+  void on_trigger_stay(engine::Collider& other) override;
+  void on_trigger_exit(engine::Collider& other) override;
+  void enterthedie();
+  void Enterdieinfart();
+  engine::Routine checkhaveitemvan();
+  void backtodie();
+  void Inthecatch();
+  engine::Routine OntheCasth();
+  engine::Routine DelaytoFixAnimation();
+  void gamelost();
+  void Chết_Rồi();
+  void ExitAllItem();
+
   // Set-up, poses, pause, score.
   void setup();
   void setTranformitem();
@@ -110,6 +133,7 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   void update_score();
   void OurtCut();
 
+
   // Hoverboard activation (double tap, Space, pickups).
   engine::Routine delayfordestroiitemmain();
   void setalowvan();
@@ -125,6 +149,10 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   static int score_for(float distance, float time_scale);
 
  private:
+  engine::Routine touchship_flag();
+  void strike_chaser();
+  void set_camera_height(float h);
+  void crash_shake();
   engine::Routine lane_change(int direction);
   engine::Routine bounce_back(int direction);
   void set_root_motion(bool on);

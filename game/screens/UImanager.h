@@ -1,8 +1,20 @@
 #pragma once
-// The game level's screen controller. Its class-level values are read and written all over the
-// run (the score, the coins of the run, whether the hoverboard may be activated); the panels and
-// flows come with the screens themselves.
+// The game level's screen controller: the loading bar, the main menu, the run start, the in-run
+// display and its speed-up, the revival offer paid in keys, the end of a run with its tally and
+// the new-best display, play again and home, the settings panel and its sound switch. Its
+// class-level values are read and written all over the run.
+#include <string>
+#include <vector>
+
 #include "engine/scene/game_object.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Image;
+class Slider;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -11,14 +23,144 @@ struct UImanagerShared {
   static inline int coin_ = 0;           // coins of the run
   static inline bool getvan = false;     // the hoverboard may be activated by input
   static inline bool selectkey = false;  // use-keys tapped
-  static inline int coinforuplv = 0;     // speed-up threshold
+  static inline int coinforuplv = 5000;  // speed-up threshold
 };
 
 class UImanager : public engine::Behaviour, public UImanagerShared {
  public:
-  static inline engine::Ref<UImanager> uimanager;
-  // The hoverboard's timer bar; comes with the power-up timers.
+  using ObjRef = engine::Ref<engine::GameObject>;
+  using TextRef = engine::Ref<engine::Text>;
+
+  static inline engine::Ref<UImanager> instance;   // the first controller ever created
+  static inline engine::Ref<UImanager> uimanager;  // the current one
+
+  // Keys a revival costs for the n-th death of a run: 1, 2, then 2 to the n (8, 16, 32 ...).
+  static int keys_for_death(int n);
+
+  // --- scene references ---
+  int frameRate = 60;
+  ObjRef paneloading;
+  engine::Ref<engine::Slider> Ontheloading;
+  ObjRef panelmain;
+  TextRef showvan, showvan1, showcoin, showkey;
+  TextRef ShowHighscor3D;
+  ObjRef btnplay;
+  ObjRef panelcoin;
+  TextRef cointxt, coinmain, gettex, SHOW;
+  ObjRef BtnPause;
+  ObjRef panellost, panelseleckey, newcoinmaxmung, panelbox, showPlayeronlost, Playagainshowhide;
+  engine::Ref<engine::Slider> timeriteam, timeriteamhut, timeriteamx2, timeritemgun, timeriteamgiay, timeriteambay;
+  ObjRef btnitemfly;
+  TextRef CountItemFly;
+  ObjRef UIHowToPlay;
+  ObjRef camerafolow;
+  engine::Ref<engine::Animator> amin;
+  engine::Ref<engine::Slider> timer;
+  ObjRef buyvanpopup;  // the buy-hoverboard popup of the main menu
+
+  // Revival offer and end of the run.
+  engine::Ref<engine::Slider> timerforkey;
+  TextRef yourkey, yourkeyneed;
+  ObjRef notinapkey;
+  TextRef showhighscoreinpanellost;
+  TextRef yourcoinmuving, yourcoinmuvingnow;
+  TextRef yourcoin, yourcoinnow, yourkeytxt;
+  TextRef newsoccoretxt;
+  ObjRef opennewHideSocore;
+  ObjRef Lischaracter;
+  std::vector<ObjRef> showlisChaRacTer;
+
+  // Settings.
+  ObjRef showsetting;
+  ObjRef notshowsound;
+  TextRef showsown;
+
+  // --- state ---
+  float Slidertimerdowload = 0;
+  bool calll = true;
+  bool alowcall = true;
+  bool showthenewsocore = false;
+  float cahe = 0;
+  float deltaTime = 0;
+  bool Closebox = true, alowopen = true;
+  bool alowdelay = true;
+  bool delayforgetitemfly = true;
+  bool buyitemboxintheshop = false;
+  int checkthedie = 0;
+  int needkey = 0;
+  int showbane = 0;
+  // Coins of this run already added to the balance: a death reported twice, or a run ended
+  // after a revive, must not pay the same coins again.
+  int coins_banked = 0;
+  // The follow camera's far plane before the end of a run shortened it.
+  float saved_far_plane = -1;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void on_application_pause(bool paused) override;
+
+  // Screens and the run (bound to buttons).
+  void SetingInStart();
+  engine::Routine Loadingonthestart();
+  void awakemainmenu();
+  void play();
+  engine::Routine Playdelay();
+  void playAgain();
+  engine::Routine playagain();
+  void Again();
+  void gotohome();
+  void Ontherchangetimer();
+  void OpenStore(const std::string& URL);
+  void OpenSenceGame(const std::string& SenceGame);
+  void ExitGame();
+  void Geetcoin();
+
+  // Game over, revival, new best.
+  void Lost();
+  engine::Routine delayforAgain();
+  engine::Routine Delayvankey();
+  engine::Routine playnowintheseleckey();
+  engine::Routine playopenmenumainsocore();
+  void LoaDingcharacterOnshowNewHideSocore();
+  void tabtabcontinued();
+  engine::Routine taptocontinuedinthenewsocore();
+  engine::Routine delayforcoinmuving(int value, int value1);
+  void ontheseleckey();
+  void showNorinnapkey();
+  void Hidenotinnapkey();
+  void GetAllValueToPanelCoinLost();
+  void ShowCharacterLost(bool value);
+  void DeleteAllSlider();
+
+  // Settings and the sound switch.
+  void cliconthesetting();
+  void closeonthesetting();
+  void changesound();
+  void LoadDataSound();
+
+  // Power-up timers, the headstart button, the shop and the mystery box come with their own
+  // screens; until then these keep their place and do nothing.
   engine::Routine delayslideritem() { co_return; }
+  engine::Routine delayslideritemhut() { co_return; }
+  engine::Routine delayslideritemx2() { co_return; }
+  engine::Routine delayslideritemgun() { co_return; }
+  engine::Routine delayslideritemgiay() { co_return; }
+  engine::Routine delayslideritembay() { co_return; }
+  engine::Routine timerforshowbtnitem() { co_return; }
+  void showitembuyflylong() {}
+  void OnOpenFlyAgain() {}
+  void CloseShop() {}
+  void onpenshopEarm() {}
+  void openbox() {}
+
+ private:
+  void reset_screens(bool from_scene_start);
+  void show(const ObjRef& o, bool on);
+  void put(const TextRef& t, const std::string& s);
+  void put(const TextRef& t, int v);
+  void bank_run_coins();
+  void restore_far_plane();
 };
 
 }  // namespace game

@@ -1,16 +1,138 @@
 #pragma once
-// The track generator.
+// The track generator: lays the scenery sections end to end ahead of the runner in a fixed
+// rotation, builds the sixteen obstacle patterns once far behind the start line and moves one
+// of them in front of the runner every 80 units, and clears the track when the runner comes
+// back after a death or a lost hoverboard. Nothing but coins and items is created during a run:
+// scenery and obstacles are only moved, shown and hidden.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
 
 namespace game {
 
 class Makesupway : public engine::Behaviour {
  public:
+  using List = std::vector<engine::Ref<engine::GameObject>>;
+
+  // Lane styles of an obstacle.
+  enum stylecreate { left = 0, betten = 1, righ = 2 };
+
+  // --- class-level values (one copy for the process) ---
   static inline engine::Ref<Makesupway> makemap;
-  int backtobehigh = 1;
-  float checkshowx = 0;
+  static inline float checkshowx = 100;
+  static inline bool isnewgame = false;
+  static inline float backtobehigh = 1;
+  static inline float usingflyitemtranform = 0;
+
+  // --- what the level supplies ---
+  engine::Ref<engine::GameObject> Map1, Map2, Map4, Map5, Map6hamcho;
+  engine::Template makesupwaymap1, makesupwaymap2, makesupwaymap3;
+  engine::Ref<engine::GameObject> tha1, th2, th3;
+  engine::Ref<engine::GameObject> MapHowToPlay;
+  engine::Ref<engine::GameObject> makesupway;  // the start-up build runs its steps only while it exists
+  engine::Template makeemtyshipdie1, makeemtyshipdie2, makeemtyshipdie;
+  engine::Template makeemtyship, makeemtyshipdiemuving;
+  engine::Template makeembars_smore, makeembars_big, makeembars_biger;
+  engine::Template makeembridge, makeembridgeleft, makeembridgerigh;
+  engine::Template powerpoles;
+  engine::Template makeitemcoin;
+  float delayy = 0.01f;
+
+  // --- scenery rotation and pattern choice ---
+  glm::vec3 location{0};
+  float addlocation = 0;
+  int valueofmap = 0;
+  float checkshow = 0;
+  float distinctplayer = 30;
+  float distinct = 0;
+  float DistanceTranslate = 0;
+  int lasrandum = 0;
+  bool call = true;
+  engine::Template bettwen;
+  List map2, map21, map22;
+  engine::Ref<engine::GameObject> coinend;
+
+  // --- obstacle patterns ---
+  glm::vec3 locationemty{0};
+  int cchangeship = 0;
+  // mapemty[N] is pattern N's list (1 to 20; 0, 16 and 18 to 20 stay empty).
+  std::array<List, 21> mapemty;
+  List allemty;
+
+  // --- coins and items (filled by the coin layouts and item spots) ---
+  float timedelay = 0.2f;
+  bool AlowlcreatecoinforFly = true;
+  bool ismakecoin = true;
+  List ManagerAllcoin, ManagerAllitem;
+
+  // --- clean-up ---
+  float muving = -300;
+  bool callback = true;
+  bool alowback = true;
+  List hidecoin;
+
+  void awake() override;
+  void update() override;
+
+  // Scenery and pattern choice.
+  engine::Routine CheckshowGameOject();
+  engine::Routine randumallmap();
   void randumtheemty();
+  engine::Routine whatcallbackmap();
+  void RandumMapInThestartGame(const List& list, int value);
+  engine::Routine Randummap(const List* list, int mapformake);
+  void Getthac();
+  void Enable();
+
+  // Obstacle patterns.
+  void createemty(std::string_view name, stylecreate style, std::string_view namemap);
+  engine::Routine emty1(float z0);
+  engine::Routine emty2(float z0);
+  engine::Routine emty3(float z0);
+  engine::Routine emty4(float z0);
+  engine::Routine emty5(float z0);
+  engine::Routine emty6(float z0);
+  engine::Routine emty7(float z0);
+  engine::Routine emty8(float z0);
+  engine::Routine emty9(float z0);
+  engine::Routine emty10(float z0);
+  engine::Routine emty11(float z0);
+  engine::Routine emty12(float z0);
+  engine::Routine emty13(float z0);
+  engine::Routine emty14(float z0);
+  engine::Routine emty15(float z0);
+  engine::Routine emty17(float z0);
+  void Addallitem(const List& list);
+  // The list named "mapemtyN", or null for any other name.
+  List* list_named(std::string_view namemap);
+
+  // Coin layouts, flight trails and item spots: their figures come with the coin issue; until
+  // then these lay nothing.
+  engine::Routine Createitem(int value, float tranformz, int style, int styleposison);
+  engine::Routine Createcoinformap(int map, float tranormzz);
+  engine::Routine creacoinforitemfly(float tranformzst);
+  engine::Routine createcoinforitemflylong(float tranformzst);
+  engine::Routine CreateCoinWenDie(float ztranform);
+  engine::Routine CreaTeCoinInmap5();
+  engine::Routine createallitem(float transformz, int stylecreate);
+
+  // Clean-up after a death, a revive or a hoverboard rescue.
   engine::Routine MuvingbackAllemtyWendie();
+  engine::Routine MuvingbackAllemtyWenhaveitemVan(bool checkvan);
+  engine::Routine Delaydestroi();
+  void Deletecoin();
+  engine::Routine delay(bool checkvan);
+  engine::Routine delaycallback();
+
+ private:
+  engine::Routine build_pattern(int n, float z0);
+  void begin_builder(int n, float z0);
+  void move_section(engine::GameObject* section);
 };
 
 }  // namespace game

@@ -99,6 +99,9 @@ TEST_F(RunnerFixture, NormalJumpPeaksAboutTwoPointEightAfterAboutPointThreeSeven
   double peak_t = 0;
   for (int i = 1; i <= 60; ++i) {
     frames(1);
+    if (i == 10) {
+      EXPECT_FALSE(p->alowjupm) << "no second jump in the air";
+    }
     if (pos().y > peak) {
       peak = pos().y;
       peak_t = i / 60.0;
@@ -107,9 +110,8 @@ TEST_F(RunnerFixture, NormalJumpPeaksAboutTwoPointEightAfterAboutPointThreeSeven
   EXPECT_NEAR(peak - y0, 2.8f, 0.2f);
   EXPECT_NEAR(peak_t, 0.375, 0.05);
   EXPECT_FLOAT_EQ(engine::physics()->gravity().y, -40.0f);
-  EXPECT_FALSE(p->alowjupm);
   seconds(1);
-  EXPECT_TRUE(p->alowjupm || pos().y < 1.0f);  // landed
+  EXPECT_NEAR(pos().y, 0.8f, 0.05f);  // landed
 }
 
 TEST_F(RunnerFixture, JumpRefusedInTheAirAndDuringFlights) {

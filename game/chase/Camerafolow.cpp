@@ -1,0 +1,106 @@
+#include "game/chase/Camerafolow.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "game/chase/Perencamera.h"
+#include "game/data/Soundmanager.h"
+#include "game/runner/Playermuving.h"
+
+namespace game {
+
+using engine::Routine;
+using engine::wait_seconds;
+
+void Camerafolow::awake() {
+  camfolowplayer = this;
+  alowcall = true;
+  camera_ = game_object()->get<engine::Camera>();
+  if (camera_) {
+    camera_->layer_distances.fill(camera_->far_plane);
+    camera_->layer_distances[kNearLayer] = kNearLayerDistance;
+  }
+}
+
+void Camerafolow::late_update() {
+  Playermuving* runner = Playermuving::player.get();
+  engine::Transform& t = transform();
+  if (Playermuving::isplay) {
+    if (Perencamera::isfolowwenstartnew && folowtofly) t.set_position(folowtofly->transform.position());
+    if (ManageritemFlags::baycoin || ManageritemFlags::baylongcoin) {
+      ManageritemFlags::giay = false;
+      if (runner) {
+        // Back down and falling: the flight is over.
+        const bool landed = runner->transform().position().y <= 4.1f && runner->rb && runner->rb->velocity().y < -1;
+        if (ManageritemFlags::baycoin && landed) ManageritemFlags::baycoin = false;
+        if (ManageritemFlags::baylongcoin && landed) ManageritemFlags::baylongcoin = false;
+      }
+    }
+  }
+  if (runner && runner->transform().position().z <= -2) return;
+  if (ManageritemFlags::baylongcoin && runner && runner->transform().position().y >= 12) return;
+  if (!tagetlockat) return;
+  const glm::vec3 to = tagetlockat->transform.position() - t.position();
+  if (to == glm::vec3(0.0f)) return;
+  const glm::quat from = t.rotation();
+  t.look_at(tagetlockat->transform.position());
+  const glm::quat goal = t.rotation();
+  const float k = std::clamp(speed * static_cast<float>(engine::time::delta()), 0.0f, 1.0f);
+  t.set_rotation(glm::slerp(from, goal, k));
+}
+
+void Camerafolow::Intanceectff() {
+  const engine::Template tpl = engine::find_template(Effects);
+  if (!tpl) return;
+  const glm::vec3 p = transform().position();
+  engine::GameObject* fx = engine::instantiate(tpl, {p.x, p.y - 2, p.z + 5}, transform().rotation());
+  if (!fx) return;
+  fx->set_parent(game_object());
+  child = fx;
+}
+
+Routine Camerafolow::Effect() {
+  if (Soundmanager::soundmanager) Soundmanager::soundmanager->Playruang();
+  float a = 0.2f, b = 0.2f;
+  glm::vec3 before{0.0f}, shaken{0.0f};
+  for (int i = 0; i < 6; ++i) {
+    co_await wait_seconds(0.02);
+    engine::Transform& t = transform();
+    if (i % 2 == 0) {
+      before = t.position();
+      t.translate({a, b, 0});
+      shaken = t.position();
+    } else if (t.position() == shaken) {
+      // Straight back to where the pair began, so rounding never lets the view creep.
+      t.set_position(before);
+    } else {
+      t.translate({a, b, 0});
+    }
+    a = -a;
+    b = -b;
+  }
+}
+
+Routine Camerafolow::dowcamwenFly() {
+  if (!alowcall) co_return;
+  alowcall = false;
+  for (int i = 0; i < 18; ++i) {
+    co_await wait_seconds(0.001);
+    transform().translate({0, -0.1f, 0});
+  }
+  co_await wait_seconds(1);
+  alowcall = true;
+}
+
+void Camerafolow::ShowShop3D() {
+  // The paced shop interstitial belongs to the ads controller, which this build does not have yet.
+  if (camera_) camera_->orthographic = true;
+}
+
+void Camerafolow::HideShop3D() {
+  if (camera_) camera_->orthographic = false;
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+// The sound player of the game level: eleven children, one sound each, every clip synthesised.
+#include <memory>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_kit.h"
+#include "engine/audio/synth.h"
+#include "engine/scene/game_object.h"
+#include "game/data/Soundmanager.h"
+#include "game/level/screens_parts.h"
+
+namespace game::level::screens {
+
+namespace {
+
+using engine::AudioClipHandle;
+namespace synth = engine::synth;
+
+// The clips are built once per program: the tune alone is half a minute of samples.
+struct Clips {
+  AudioClipHandle music, siren, whoosh, coin, rumble, item, click, revive, fanfare, gun, hit;
+};
+
+const Clips& clips() {
+  static const Clips c = [] {
+    Clips k;
+    k.music = synth::to_clip("music", engine::sound_kit::groove(30.0f));
+    k.siren = synth::to_clip("police", engine::sound_kit::siren(2.0f));
+    k.whoosh = synth::to_clip("slide", engine::sound_kit::whoosh(0.26f, true));
+    k.coin = synth::to_clip("coin", engine::sound_kit::coin_ping(1.0f));
+    k.rumble = synth::to_clip("rung", engine::sound_kit::rumble(1.2f));
+    k.item = synth::to_clip("Getitem", engine::sound_kit::power_up());
+    k.click = synth::to_clip("Uiclick", engine::sound_kit::click());
+    k.revive = synth::to_clip("PlayAgian", engine::sound_kit::revive());
+    k.fanfare = synth::to_clip("newhighscore", engine::sound_kit::fanfare());
+    k.gun = synth::to_clip("SoundGunEmpty", engine::sound_kit::gun_shot());
+    k.hit = synth::to_clip("SoundGunShooter", engine::sound_kit::impact());
+    return k;
+  }();
+  return c;
+}
+
+void source(engine::GameObject* parent, const char* name, const AudioClipHandle& clip, float volume, bool loop = false) {
+  engine::GameObject* o = engine::GameObject::create(name, parent);
+  auto* s = o->add<engine::AudioSource>(clip);
+  s->set_volume(volume);
+  s->set_loop(loop);
+}
+
+}  // namespace
+
+engine::GameObject* build_sound_player() {
+  const Clips& c = clips();
+  engine::GameObject* root = engine::GameObject::create("Soundmanager");
+  // The music sits under the effects so that coins and swipes stay clear over it.
+  source(root, "backgroud", c.music, 0.45f, true);
+  source(root, "police", c.siren, 0.35f);
+  source(root, "slide", c.whoosh, 0.6f);
+  source(root, "coin", c.coin, 0.6f);
+  source(root, "rung", c.rumble, 0.7f);
+  source(root, "Getitem", c.item, 0.7f);
+  source(root, "Uiclick", c.click, 0.6f);
+  source(root, "PlayAgian", c.revive, 0.8f);
+  source(root, "newhighscore", c.fanfare, 0.8f);
+  source(root, "SoundGunEmpty", c.gun, 0.7f);
+  source(root, "SoundGunShooter", c.hit, 0.7f);
+  root->add<Soundmanager>();
+  return root;
+}
+
+}  // namespace game::level::screens

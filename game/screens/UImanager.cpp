@@ -1,0 +1,551 @@
+#include "game/screens/UImanager.h"
+
+#include <climits>
+#include <sstream>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/open_url.h"
+#include "engine/store/store.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/data/Soundmanager.h"
+#include "game/data/managerdata.h"
+#include "game/runner/Playermuving.h"
+#include "game/screens/inthepanelpause.h"
+#include "game/screens/mapitro.h"
+#include "game/screens/NewHighscore.h"
+#include "game/screens/run_links.h"
+
+namespace game {
+
+using engine::Routine;
+using engine::wait_seconds;
+
+namespace {
+managerdata* data() { return managerdata::manager.get(); }
+Soundmanager* sound() { return Soundmanager::soundmanager.get(); }
+Playermuving* runner() { return PlayermuvingShared::player.get(); }
+}  // namespace
+
+int UImanager::keys_for_death(int n) {
+  if (n <= 1) return 1;
+  if (n == 2) return 2;
+  // 2^31 no longer fits: a run that has died that often simply cannot be revived any more.
+  if (n >= 31) return INT_MAX;
+  return 1 << n;
+}
+
+void UImanager::show(const ObjRef& o, bool on) {
+  if (o) o->set_active(on);
+}
+
+void UImanager::put(const TextRef& t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+void UImanager::put(const TextRef& t, int v) { put(t, std::to_string(v)); }
+
+// ---------------------------------------------------------------------------------------------
+// Life of the controller
+
+void UImanager::awake() {
+  if (!instance) instance = this;
+  engine::set_target_frame_rate(frameRate);
+}
+
+void UImanager::start() {
+  if (managerdata* d = data()) {
+    const int best = d->getmuving();
+    put(ShowHighscor3D, best == 0 ? std::string("High score") : std::to_string(best));
+  }
+  SetingInStart();
+  getvan = true;
+  Closebox = true;
+}
+
+void UImanager::reset_screens(bool from_scene_start) {
+  managerdata* d = data();
+  if (d) {
+    if (from_scene_start) put(yourkeytxt, d->getkey());
+    put(yourkey, d->getkey());
+  }
+  coin_ = 0;
+  coinmuving = 0;
+  coins_banked = 0;
+  if (camerafolow) amin = camerafolow->get<engine::Animator>();
+  uimanager = this;
+  show(panellost, false);
+  show(panelseleckey, false);
+  for (auto* bar : {&timeriteam, &timeriteamhut, &timeriteamx2, &timeritemgun, &timeriteamgiay, &timeriteambay}) {
+    if (*bar) (*bar)->game_object()->set_active(false);
+  }
+  show(panelcoin, false);
+  if (from_scene_start) {
+    show(paneloading, true);
+    start_routine(Loadingonthestart());
+  } else {
+    show(paneloading, false);
+    show(panelmain, true);
+  }
+  alowcall = true;
+  selectkey = false;
+  showthenewsocore = false;
+  show(newcoinmaxmung, false);
+  if (from_scene_start) show(panelbox, false);
+  calll = true;
+  show(btnplay, true);
+  CloseShop();
+  buyitemboxintheshop = false;
+  showitembuyflylong();
+  show(btnitemfly, false);
+}
+
+void UImanager::SetingInStart() { reset_screens(true); }
+
+void UImanager::Again() { reset_screens(false); }
+
+Routine UImanager::Loadingonthestart() {
+  show(paneloading, true);
+  awakemainmenu();
+  show(panelmain, false);
+  int i = 0;
+  co_await wait_seconds(0.05);
+  for (;;) {
+    if (Ontheloading) Ontheloading->set_value(static_cast<float>(i));
+    if (i == 99) {
+      show(paneloading, false);
+      if (engine::Animator* rig = links::rig_animator()) rig->set_enabled(true);
+      if (Soundmanager* s = sound()) s->PlayBackgroudSound();
+      awakemainmenu();
+    }
+    ++i;
+    if (i >= 100) break;
+    co_await wait_seconds(0.05);
+  }
+}
+
+void UImanager::awakemainmenu() {
+  show(buyvanpopup, false);
+  show(showsetting, false);
+  show(panelmain, true);
+  if (managerdata* d = data()) {
+    put(showvan, d->getvan());
+    put(showvan1, d->getvan());
+    put(showcoin, d->Getcoin());
+    put(showkey, d->getkey());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run start
+
+void UImanager::play() {
+  coins_banked = 0;
+  restore_far_plane();
+  show(panelcoin, true);
+  show(panelmain, false);
+  start_routine(Playdelay());
+  if (Soundmanager* s = sound()) s->PlayPoliceSound();
+}
+
+Routine UImanager::Playdelay() {
+  if (mapitro::instance) mapitro::instance->Muvingship();
+  links::chaser_entry();
+  co_await wait_seconds(0.3);
+  if (engine::Animator* rig = links::rig_animator()) rig->set_bool("play", true);
+  links::chaser_gap(10);
+  co_await wait_seconds(0.5);
+  PlayermuvingShared::isplay = true;
+  PlayermuvingShared::speedmuving = 5;
+  if (!engine::store().has_key("hd")) show(UIHowToPlay, true);
+  if (btnitemfly) btnitemfly->set_active(false);
+  if (Playermuving* p = runner()) p->muvingtomodelonthestart();
+  showitembuyflylong();
+  if (amin) {
+    amin->set_bool("play", true);
+    amin->set_bool("again", false);
+  }
+  show(btnplay, false);
+  links::chaser_arm();
+  managerdata* d = data();
+  if (!d || d->GetFly() <= 0) co_return;
+  co_await wait_seconds(2);
+  show(btnitemfly, true);
+  put(CountItemFly, d->GetFly());
+  start_routine(timerforshowbtnitem());
+}
+
+// ---------------------------------------------------------------------------------------------
+// In-run display
+
+void UImanager::update() {
+  const float dt = static_cast<float>(engine::time::delta());
+  cahe += dt;
+  // The engine keeps no download cache to clear; the clock is kept so the rhythm stays the same.
+  if (cahe > 60) cahe = 0;
+  if (runner() && PlayermuvingShared::isplay) {
+    show(panellost, false);
+    put(cointxt, coinmuving);
+    Geetcoin();
+    const int best = data() ? data()->getmuving() : 0;
+    const int d = best - coinmuving;
+    put(gettex, d >= 1 ? std::to_string(d) : std::string("000"));
+    const float scale = engine::time::scale();
+    if (scale <= 1.1f && coinmuving > coinforuplv) {
+      coinforuplv *= 2;
+      engine::time::set_scale(scale + 0.05f);
+    }
+  }
+  // Real frame time: the label shows how fast the game draws, also while paused at scale 0.
+  const float real = static_cast<float>(engine::time::unscaled_delta());
+  deltaTime += (real - deltaTime) * 0.1f;
+  if (SHOW && deltaTime > 0) {
+    std::ostringstream os;
+    os << "FPS : " << 1.0f / deltaTime;
+    SHOW->text = os.str();
+  }
+}
+
+void UImanager::Geetcoin() { put(coinmain, coin_); }
+
+void UImanager::on_application_pause(bool) {
+  if (PlayermuvingShared::isplay && inthepanelpause::pauses) inthepanelpause::pauses->pause();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Play again, home
+
+void UImanager::playAgain() {
+  if (!calll) return;
+  show(BtnPause, true);
+  if (Playermuving* p = runner()) {
+    if (p->capsule) {
+      p->capsule->set_center({0, -0.08f, 0});
+      p->capsule->set_radius(0.46f);
+      p->capsule->set_height(1.77f);
+    }
+  }
+  show(showPlayeronlost, false);
+  engine::time::set_scale(0.8f);
+  PlayermuvingShared::speedmuving = 15;
+  show(Playagainshowhide, false);
+  calll = false;
+  coin_ = 0;
+  coinmuving = 0;
+  coins_banked = 0;
+  restore_far_plane();
+  show(panellost, false);
+  show(panelseleckey, false);
+  if (timeriteam) timeriteam->game_object()->set_active(false);
+  show(paneloading, false);
+  links::rig_playallgame();
+  start_routine(playagain());
+  showitembuyflylong();
+  links::chaser_reset();
+}
+
+Routine UImanager::playagain() {
+  PlayermuvingShared::isplay = true;
+  co_await wait_seconds(0.5);
+  calll = true;
+  if (Playermuving* p = runner()) p->clicontheplayagainseleckey();
+  showitembuyflylong();
+  OnOpenFlyAgain();
+  for (int k = 0; k < 4; ++k) {
+    co_await wait_seconds(0.5);
+    if (Playermuving* p = runner()) p->clicontheplayagainseleckey();
+  }
+  show(Playagainshowhide, true);
+  start_routine(timerforshowbtnitem());
+}
+
+void UImanager::gotohome() {
+  engine::time::set_scale(1);
+  links::hands_down();
+  links::runner_back_to_ship();
+  engine::load_scene("mainlv");
+}
+
+void UImanager::Ontherchangetimer() {
+  if (!timer) return;
+  Slidertimerdowload = timer->value() / 100.0f;
+  engine::time::set_scale(Slidertimerdowload);
+}
+
+void UImanager::OpenStore(const std::string& URL) { engine::open_url(URL); }
+
+void UImanager::OpenSenceGame(const std::string& SenceGame) { engine::load_scene(SenceGame); }
+
+void UImanager::ExitGame() { engine::quit(); }
+
+void UImanager::restore_far_plane() {
+  if (saved_far_plane < 0) return;
+  links::set_camera_far(saved_far_plane);
+  saved_far_plane = -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Game over and revival
+
+void UImanager::bank_run_coins() {
+  managerdata* d = data();
+  if (!d) return;
+  if (coin_ > coins_banked) d->savecoin(coin_ - coins_banked);
+  coins_banked = coin_;
+}
+
+void UImanager::Lost() {
+  managerdata* d = data();
+  if (!d) return;
+  if (d->getmuving() < coinmuving) {
+    put(newsoccoretxt, coinmuving);
+    showthenewsocore = true;
+  }
+  engine::Store& st = engine::store();
+  if (!st.has_key("hd")) {
+    st.set_int("hd", 1);
+    links::track_tutorial_done();
+  }
+  st.flush();
+  d->savemuving(coinmuving);
+  bank_run_coins();
+  put(showhighscoreinpanellost, d->getmuving());
+  if (!alowcall) return;
+  alowcall = false;
+  checkthedie += 1;
+  put(yourkey, d->getkey());
+  put(yourkeyneed, needkey);
+  start_routine(delayforAgain());
+}
+
+Routine UImanager::delayforAgain() {
+  co_await wait_seconds(0.25);
+  show(panelseleckey, true);
+  showbane += 1;
+  ManageritemFlags::clear_power_ups();
+  needkey = keys_for_death(checkthedie);
+  put(yourkeyneed, needkey);
+  selectkey = false;
+  links::runner_enter_die_quietly();
+  show(btnitemfly, false);
+  show(panellost, false);
+  DeleteAllSlider();
+  int i = 0;
+  co_await wait_seconds(0.001);
+  for (;;) {
+    if (selectkey) {
+      managerdata* d = data();
+      if (d && d->getkey() >= needkey) {
+        // Revive.
+        if (Soundmanager* s = sound()) s->PlayAgain();
+        if (getvan) start_routine(Delayvankey());
+        alowcall = true;
+        links::runner_flash();
+        if (Playermuving* p = runner()) p->OurtCut();
+        links::track_clear_for_revive();
+        start_routine(playnowintheseleckey());
+        links::camera_effect();
+        links::runner_back_to_die();
+        put(yourkey, d->getkey());
+        d->savekey(-needkey);
+        links::chaser_reset();
+        links::rig_height(3);
+        co_await wait_seconds(1);
+        break;
+      }
+      selectkey = false;
+      showNorinnapkey();
+    }
+    if (timerforkey) timerforkey->set_value(timerforkey->value() - 1);
+    if (i == 99) {
+      // The offer ran out: the run is over.
+      links::sensors_rotation(false);
+      const float far = links::camera_far();
+      if (far >= 0) {
+        if (saved_far_plane < 0) saved_far_plane = far;
+        links::set_camera_far(3);
+      }
+      if (Playermuving* p = runner()) p->OurtCut();
+      if (showbane > 0) showbane = 0;
+      if (!selectkey) {
+        PlayermuvingShared::isplay = false;
+        needkey = 0;
+        checkthedie = 0;
+        coinforuplv = 5000;
+        if (Playermuving* p = runner()) p->start_routine(p->playagain(0));
+        if (ManageritemFlags::box && panelbox) {
+          engine::time::set_scale(1);
+          show(panelbox, true);
+          openbox();
+          ManageritemFlags::box = false;
+        } else {
+          // Without a box screen in the scene a collected box must not hold the tally back.
+          ManageritemFlags::box = false;
+          if (!PlayermuvingShared::isplay) start_routine(playopenmenumainsocore());
+        }
+      }
+      if (!showthenewsocore) show(panelseleckey, false);
+      show(BtnPause, false);
+    }
+    ++i;
+    if (i < 100) {
+      co_await wait_seconds(0.001);
+    } else {
+      co_await wait_seconds(1);
+      break;
+    }
+  }
+  alowcall = true;
+  if (timerforkey) timerforkey->set_value(100);
+}
+
+Routine UImanager::Delayvankey() {
+  getvan = false;
+  co_await wait_seconds(3);
+  getvan = true;
+}
+
+Routine UImanager::playnowintheseleckey() {
+  show(panelseleckey, false);
+  if (Playermuving* p = runner()) p->playnowthehere();
+  co_await wait_seconds(0.5);
+}
+
+Routine UImanager::playopenmenumainsocore() {
+  managerdata* d = data();
+  if (!showthenewsocore) {
+    PlayermuvingShared::isplay = false;
+    show(panellost, true);
+    co_await wait_seconds(1);
+    if (d) put(yourcoinmuving, d->getmuving());
+    start_routine(delayforcoinmuving(coinmuving, coin_));
+    if (d) {
+      put(yourcoin, d->Getcoin());
+      put(yourkeytxt, d->getkey());
+    }
+    coinmuving = 0;
+    coin_ = 0;
+    coins_banked = 0;
+    show(panelseleckey, false);
+    co_await wait_seconds(1);
+  } else {
+    PlayermuvingShared::isplay = false;
+    if (Soundmanager* s = sound()) s->PlaynewHighscore();
+    show(newcoinmaxmung, true);
+    LoaDingcharacterOnshowNewHideSocore();
+    showthenewsocore = false;
+    show(panelseleckey, false);
+    co_await wait_seconds(1);
+  }
+  alowcall = true;
+  show(Playagainshowhide, true);
+  Hidenotinnapkey();
+}
+
+void UImanager::LoaDingcharacterOnshowNewHideSocore() {
+  PlayermuvingShared::isplay = false;
+  show(panelcoin, false);
+  show(opennewHideSocore, true);
+  if (Lischaracter) {
+    for (engine::GameObject* c : Lischaracter->children()) showlisChaRacTer.emplace_back(c);
+  }
+  const std::string now = data() ? data()->Getnowcharacter() : std::string();
+  for (auto& o : showlisChaRacTer) {
+    if (o) o->set_active(o->name() == now);
+  }
+}
+
+void UImanager::tabtabcontinued() { start_routine(taptocontinuedinthenewsocore()); }
+
+Routine UImanager::taptocontinuedinthenewsocore() {
+  if (NewHighscore::newhigh) NewHighscore::newhigh->backtotranform();
+  show(panelcoin, true);
+  show(opennewHideSocore, false);
+  show(newcoinmaxmung, false);
+  show(panellost, true);
+  co_await wait_seconds(1);
+  managerdata* d = data();
+  if (d) put(yourcoinmuving, d->getmuving());
+  start_routine(delayforcoinmuving(coinmuving, coin_));
+  if (d) put(yourcoin, d->Getcoin());
+  coinmuving = 0;
+  coin_ = 0;
+  coins_banked = 0;
+  show(panellost, true);
+}
+
+Routine UImanager::delayforcoinmuving(int value, int value1) {
+  const int s = value / 20, s1 = value1 / 20;
+  int a = 0, b = 0;
+  for (int k = 1; k <= 20; ++k) {
+    co_await wait_seconds(0.06);
+    a += s;
+    b += s1;
+    // The last step lands on the exact totals that the division left short.
+    if (k == 20) {
+      a = value;
+      b = value1;
+    }
+    put(yourcoinmuvingnow, a);
+    put(yourcoinnow, b);
+  }
+}
+
+void UImanager::ontheseleckey() { selectkey = true; }
+void UImanager::showNorinnapkey() { show(notinapkey, true); }
+void UImanager::Hidenotinnapkey() { show(notinapkey, false); }
+
+void UImanager::GetAllValueToPanelCoinLost() {
+  if (managerdata* d = data()) {
+    put(yourcoin, d->Getcoin());
+    put(yourkeytxt, d->getkey());
+  }
+}
+
+void UImanager::ShowCharacterLost(bool value) { show(showPlayeronlost, value); }
+
+void UImanager::DeleteAllSlider() {
+  for (auto* bar : {&timeriteam, &timeriteamhut, &timeriteamx2, &timeritemgun, &timeriteamgiay, &timeriteambay}) {
+    if (*bar) (*bar)->interactable = false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings and the sound switch
+
+void UImanager::cliconthesetting() {
+  LoadDataSound();
+  show(showsetting, true);
+}
+
+void UImanager::closeonthesetting() {
+  show(showsetting, false);
+  if (inthepanelpause::ispause && inthepanelpause::pauses) inthepanelpause::pauses->closemenuseting();
+}
+
+void UImanager::changesound() {
+  managerdata* d = data();
+  if (!d) return;
+  const int v = d->getsetting();
+  if (v == 0) d->savesetting(1);
+  if (v == 1) d->savesetting(0);
+  LoadDataSound();
+  if (Soundmanager* s = sound()) s->PlayBackgroudSound();
+}
+
+void UImanager::LoadDataSound() {
+  managerdata* d = data();
+  if (!d) return;
+  const int v = d->getsetting();
+  if (v == 0) {
+    show(notshowsound, true);
+    put(showsown, "Sound OFF");
+  } else if (v == 1) {
+    show(notshowsound, false);
+    put(showsown, "Sound On");
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,237 @@
+// The camera rig and camera: the height band, the follow rates, the end of a flight, the shake,
+// the run-start hand-over and its restart path, the intro's timing, the runner's smooth drawing.
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/store/store.h"
+#include "tests/game/chase/chase_fixture.h"
+
+namespace {
+
+using chase_test::ChaseFixture;
+using game::ManageritemFlags;
+using game::Perencamera;
+using game::Playermuving;
+
+struct RigTest : ChaseFixture {
+  void following() {
+    Playermuving::isplay = true;
+    Playermuving::speedmuving = 0;
+    Perencamera::isfolowwenstartnew = true;
+  }
+};
+
+TEST_F(RigTest, AltitudeBandSetsHeightOffFlights) {
+  struct Case {
+    float y;
+    bool jetpack, longflight;
+    float expected;
+  } cases[] = {
+      {4.5f, false, false, 3}, {6.0f, false, false, 2}, {3.5f, false, false, 7},
+      {4.0f, false, false, 3}, {6.0f, true, false, 7},  {4.5f, false, true, 7},
+  };
+  build();
+  following();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "y " << c.y << " jetpack " << c.jetpack << " long " << c.longflight);
+    ManageritemFlags::baycoin = c.jetpack;
+    ManageritemFlags::baylongcoin = c.longflight;
+    rig->height = 7;
+    // Rising, so the camera's flight-end rule leaves the flags alone.
+    hover({0, c.y, 0}, {0, 0.0f, 0});
+    frames(1);
+    EXPECT_EQ(rig->height, c.expected);
+  }
+}
+
+TEST_F(RigTest, RateOfOneHundredFollowsInTheSameFrame) {
+  build();
+  following();
+  hover({1.0f, 2.3f, 0});
+  rig->height = 3;
+  Perencamera::heightDamping = 100;
+  frames(1);
+  const glm::vec3 r = p->transform().position();
+  EXPECT_NEAR(rig->transform().position().y, r.y + 3, 1e-5);
+  // x keeps its own rate of 2: a frame moves it only part of the way.
+  EXPECT_LT(rig->transform().position().x, r.x - 0.5f);
+  Perencamera::heightDamping = 2;
+  hover({1.0f, 5.3f, 0});
+  frames(1);
+  EXPECT_LT(rig->transform().position().y, p->transform().position().y + 3 - 1);
+}
+
+TEST_F(RigTest, FlightEndsWhenTheRunnerComesBackDownFalling) {
+  struct Case {
+    bool longflight;
+    float y, vy;
+    bool ends;
+  } cases[] = {
+      {false, 4.0f, -2.0f, true}, {false, 4.2f, -2.0f, false}, {false, 4.0f, -0.5f, false},
+      {true, 4.0f, -2.0f, true},  {true, 4.2f, -2.0f, false},
+  };
+  build();
+  following();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "long " << c.longflight << " y " << c.y << " vy " << c.vy);
+    ManageritemFlags::baycoin = !c.longflight;
+    ManageritemFlags::baylongcoin = c.longflight;
+    ManageritemFlags::giay = true;
+    hover({0, c.y + 0.02f * -c.vy, 0}, {0, c.vy, 0});
+    frames(1);
+    EXPECT_EQ(ManageritemFlags::baycoin, !c.longflight && !c.ends);
+    EXPECT_EQ(ManageritemFlags::baylongcoin, c.longflight && !c.ends);
+    // No sneakers in the air.
+    EXPECT_FALSE(ManageritemFlags::giay);
+  }
+}
+
+TEST_F(RigTest, LongFlightHighUpKeepsTheCameraTurnedItsWay) {
+  build();
+  following();
+  engine::Transform& t = cam->transform();
+  for (float y : {13.0f, 8.0f}) {
+    SCOPED_TRACE(y);
+    ManageritemFlags::baylongcoin = true;
+    hover({0, y, 0}, {0, 5, 0});
+    t.set_euler_angles({0, 90, 0});
+    const glm::quat before = t.rotation();
+    frames(1);
+    const bool kept = std::abs(glm::dot(before, t.rotation())) > 1 - 1e-6f;
+    EXPECT_EQ(kept, y >= 12);
+  }
+}
+
+TEST_F(RigTest, ShakeLeavesTheCameraExactlyWhereItWas) {
+  build();
+  engine::Transform& t = cam->transform();
+  t.set_position({0.37f, 3.91f, -4.13f});
+  t.set_euler_angles({13, 37, 5});
+  const glm::vec3 start = t.position();
+  cam->start_routine(cam->Effect());
+  float moved = 0;
+  for (int i = 0; i < 30; ++i) {
+    frames(1);
+    moved = std::max(moved, glm::length(t.position() - start));
+  }
+  EXPECT_GT(moved, 0.2f);
+  EXPECT_EQ(t.position(), start);
+}
+
+TEST_F(RigTest, LayerTenIsDrawnOnlyNearTheCamera) {
+  build();
+  auto* camera = cam->game_object()->get<engine::Camera>();
+  ASSERT_TRUE(camera);
+  EXPECT_EQ(camera->draw_distance(10), 15);
+  EXPECT_EQ(camera->draw_distance(0), camera->far_plane);
+  EXPECT_EQ(camera->draw_distance(11), camera->far_plane);
+  cam->ShowShop3D();
+  EXPECT_TRUE(camera->orthographic);
+  cam->HideShop3D();
+  EXPECT_FALSE(camera->orthographic);
+}
+
+TEST_F(RigTest, HandOverFixesTheTimeScaleByTutorialKey) {
+  build();
+  for (bool tutorial_done : {false, true, false}) {
+    SCOPED_TRACE(tutorial_done);
+    if (tutorial_done) {
+      eng.store().set_int("hd", 1);
+    } else {
+      eng.store().delete_key("hd");
+    }
+    eng.store().flush();
+    engine::time::set_scale(1);
+    ASSERT_TRUE(rig->alow);
+    rig->playallgame();
+    EXPECT_FLOAT_EQ(engine::time::scale(), tutorial_done ? 0.8f : 0.6f);
+    // Until the hand-over lets go (1.5 s of game time).
+    seconds(2.6);
+  }
+}
+
+TEST_F(RigTest, HandOverRampsTheSpeedAndLocksTheGapAfterSeventeenSteps) {
+  build();
+  Playermuving::isplay = true;
+  Playermuving::speedmuving = 5;
+  rig->playallgame();
+  EXPECT_TRUE(Perencamera::isfolowwenstartnew);
+  EXPECT_FALSE(rig->alow);
+  EXPECT_EQ(game::UImanager::coinforuplv, 1000);
+  frames(16);
+  EXPECT_TRUE(rig->isfolowsoll);
+  EXPECT_EQ(Perencamera::heightDamping2, 19);
+  frames(1);
+  EXPECT_FALSE(rig->isfolowsoll);
+  EXPECT_EQ(Perencamera::heightDamping2, 20);
+  EXPECT_EQ(Playermuving::speedmuving, 16);
+  frames(1);
+  EXPECT_FLOAT_EQ(rig->transform().position().z, p->transform().position().z - 5);
+  // A second call before the release does nothing; 1.5 s of game time (at 0.6) later the
+  // animation lets go.
+  rig->playallgame();
+  EXPECT_EQ(Perencamera::heightDamping2, 20);
+  seconds(2.6);
+  EXPECT_TRUE(rig->alow);
+  ASSERT_TRUE(rig->amin);
+  EXPECT_FALSE(rig->amin->enabled());
+}
+
+TEST_F(RigTest, RestartPastTheLineSlidesTheGapInsteadOfRamping) {
+  build(false, {0, 0.8f, 12});
+  Playermuving::isplay = true;
+  Playermuving::speedmuving = 5;
+  const float rig_z = rig->transform().position().z;
+  rig->playallgame();
+  EXPECT_FLOAT_EQ(p->transform().position().z, 7);
+  EXPECT_FLOAT_EQ(rig->transform().position().z, rig_z - 7);
+  EXPECT_EQ(rig->distance, 15);
+  frames(50);
+  EXPECT_NEAR(rig->distance, 10, 1e-3);
+  frames(50);
+  EXPECT_NEAR(rig->distance, 5, 1e-3);
+  EXPECT_TRUE(rig->isfolowsoll);
+  EXPECT_EQ(Playermuving::speedmuving, 5);
+}
+
+TEST_F(RigTest, IntroEndsBeforeTheRunnerReachesTheRestartLine) {
+  build();
+  play_from_menu();
+  float z_at_handover = -1;
+  for (int i = 0; i < 240 && z_at_handover < 0; ++i) {
+    frames(1);
+    if (Perencamera::isfolowwenstartnew) z_at_handover = p->transform().position().z;
+  }
+  ASSERT_GE(z_at_handover, 0) << "the intro never handed over";
+  EXPECT_LT(z_at_handover, 10);
+  seconds(1);
+  EXPECT_EQ(Playermuving::speedmuving, 16);
+  EXPECT_FALSE(rig->isfolowsoll);
+}
+
+TEST_F(RigTest, RunnerIsDrawnEvenlyBetweenPhysicsSteps) {
+  build();
+  engine::GameObject* mark = engine::GameObject::create("mark", p->game_object());
+  auto* r = mark->add<engine::MeshRenderer>();
+  auto* smooth = p->game_object()->add<game::level::SmoothRunnerDraw>();
+  frames(1);
+  EXPECT_GE(smooth->hook() + (r->draw_pose ? 1 : 0), 1);
+  ASSERT_TRUE(r->draw_pose);
+  hover({-2.5f, 2, 0}, {9, 0, 0});
+  frames(3);
+  float last_drawn = r->world_matrix()[3].x, last_stepped = p->transform().position().x;
+  int still_frames = 0;
+  for (int i = 0; i < 20; ++i) {
+    frames(1);
+    const float drawn = r->world_matrix()[3].x, stepped = p->transform().position().x;
+    if (stepped == last_stepped) ++still_frames;
+    EXPECT_NEAR(drawn - last_drawn, 9.0f / 60.0f, 0.01f) << "frame " << i;
+    last_drawn = drawn;
+    last_stepped = stepped;
+  }
+  // The body itself moves only at steps: some frames see no step at all.
+  EXPECT_GT(still_frames, 0);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// The runner and the screens of the game level, without the track, the chaser or the camera:
+// enough to drive the menus, the revival offer and the tally by their buttons.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animation.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/data/Soundmanager.h"
+#include "game/data/managerdata.h"
+#include "game/level/mainlv.h"
+#include "game/level/runner_prefab.h"
+#include "game/runner/Playermuving.h"
+#include "game/runner/run_state.h"
+#include "game/screens/Delaystart.h"
+#include "game/screens/UImanager.h"
+#include "game/screens/inthepanelpause.h"
+#include "tests/support/support.h"
+
+namespace screens_test {
+
+struct ScreensFixture : ::testing::Test {
+  testing_support::EngineFixture fx;
+  engine::Engine& eng = *fx.engine;
+  game::UImanager* ui = nullptr;
+  engine::Audio* audio = nullptr;
+
+  // Values to put in the store before the level is built (keys, best score, tutorial done...).
+  virtual void seed_store() {}
+
+  void SetUp() override {
+    game::run_state::reset();
+    game::UImanager::coinmuving = 0;
+    game::UImanager::coin_ = 0;
+    game::UImanager::coinforuplv = 5000;
+    game::Delaystart::delaysecons = 3;
+    game::inthepanelpause::ispause = false;
+    game::Soundmanager::pitchsound = 0.75f;
+    engine::time::set_scale(1);
+    eng.add_system<engine::PhysicsWorld>();
+    eng.add_system<engine::Animation>();
+    audio = &eng.add_system<engine::Audio>(engine::AudioOutput::loopback);
+    seed_store();
+    eng.begin_batch();
+    engine::GameObject::create("managerdata")->add<game::managerdata>();
+    game::level::build_runner({0, 0.8f, 0});
+    game::level::build_screens();
+    eng.end_batch();
+    frames(1);  // the starts run with the first frame
+    ui = game::UImanager::uimanager.get();
+    ASSERT_NE(ui, nullptr);
+  }
+  void TearDown() override {
+    game::run_state::reset();
+    engine::time::set_scale(1);
+  }
+
+  game::managerdata& data() { return *game::managerdata::manager; }
+  void frames(int n) { fx.frames(n); }
+  void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }
+  bool click(const char* name) { return engine::click_button(name); }
+  bool shown(const engine::Ref<engine::GameObject>& o) const { return o && o->active_in_hierarchy(); }
+  std::string text_of(const engine::Ref<engine::Text>& t) const { return t ? t->text : "<none>"; }
+  // Past the loading bar to the main menu.
+  void to_menu() { seconds(5.3); }
+  // Menu to a run under way.
+  void start_run() {
+    to_menu();
+    EXPECT_TRUE(click("btnplay"));
+    seconds(1.0);
+  }
+  // The offer runs 0.25 s, then 100 frames, then 1 s.
+  void let_offer_run_out() { frames(15 + 105 + 70); }
+};
+
+}  // namespace screens_test
