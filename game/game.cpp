@@ -22,7 +22,7 @@ void register_game(engine::Engine& eng) {
   level::register_mainlv(eng);
 }
 
-std::string first_scene() { return "testground"; }
+std::string first_scene() { return "Splash"; }
 
 bool is_store_key(const std::string& key) { return managerdata::is_known_key(key); }
 

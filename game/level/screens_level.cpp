@@ -172,11 +172,10 @@ void build_game_screens() {
   text(card, "Caption", Place::at({0.5f, 1}, {0, -110}, {760, 120}), "Save me!", 96, kGold, true);
   engine::ui::icon(card, "KeyIcon", Place::at({0.5f, 1}, {-90, -280}, {150, 150}), "key");
   ui->yourkeyneed = text(card, "Cost", Place::at({0.5f, 1}, {90, -280}, {200, 150}), "1", 110, glm::vec4(1), true);
-  ui->yourkey = text(card, "Owned", Place::at({0.5f, 1}, {0, -420}, {700, 80}), "0", 52, kSoft);
-  Text* owned_caption = text(card, "OwnedCaption", Place::at({0.5f, 1}, {-150, -420}, {300, 80}), "You have", 52, kSoft);
+  Text* owned_caption = text(card, "OwnedCaption", Place::at({0.5f, 1}, {-10, -420}, {400, 80}, {1, 0.5f}), "You have", 52, kSoft);
   owned_caption->align = Text::Align::right;
+  ui->yourkey = text(card, "Owned", Place::at({0.5f, 1}, {10, -420}, {300, 80}, {0, 0.5f}), "0", 56, glm::vec4(1), true);
   ui->yourkey->align = Text::Align::left;
-  ui->yourkey.get()->game_object()->get<engine::UIRect>()->offset = {200, -420};
   ui->timerforkey = engine::ui::slider(card, "timerforkey", Place::at({0.5f, 1}, {0, -520}, {700, 50}), 0, 100, 100, kOrange);
   ui->timerforkey->interactable = false;
   engine::Button* usekeys = engine::ui::button(card, "btnusekeys", Place::at({0.5f, 0}, {0, 80}, {600, 190}), "Use keys", kGreen);
@@ -204,19 +203,20 @@ void build_game_screens() {
   text(lost_card, "Caption", Place::at({0.5f, 1}, {0, -100}, {800, 120}), "Run over", 100, kGold, true);
   text(lost_card, "ScoreCaption", Place::at({0.5f, 1}, {0, -210}, {800, 70}), "Score", 52, kSoft);
   ui->yourcoinmuvingnow = text(lost_card, "ScoreNow", Place::at({0.5f, 1}, {0, -310}, {800, 140}), "0", 130, glm::vec4(1), true);
-  Text* best_caption = text(lost_card, "BestCaption", Place::at({0.5f, 1}, {-20, -430}, {400, 70}), "Best", 50, kSoft);
+  Text* best_caption = text(lost_card, "BestCaption", Place::at({0.5f, 1}, {-10, -430}, {400, 70}, {1, 0.5f}), "Best", 50, kSoft);
   best_caption->align = Text::Align::right;
-  ui->yourcoinmuving = text(lost_card, "Best", Place::at({0.5f, 1}, {220, -430}, {400, 70}), "0", 56, kGold, true);
+  ui->yourcoinmuving = text(lost_card, "Best", Place::at({0.5f, 1}, {10, -430}, {400, 70}, {0, 0.5f}), "0", 56, kGold, true);
   ui->yourcoinmuving->align = Text::Align::left;
   ui->showhighscoreinpanellost = text(lost_card, "BestStored", Place::at({0.5f, 1}, {0, -500}, {600, 50}), "", 1, glm::vec4(0));
   ui->showhighscoreinpanellost->game_object()->set_active(false);
   GameObject* row = engine::ui::panel(lost_card, "Tally", Place::at({0.5f, 1}, {0, -600}, {800, 130}), glm::vec4(0, 0, 0, 0.35f), 40);
   engine::ui::icon(row, "CoinIcon", Place::at({0, 0.5f}, {80, 0}, {90, 90}), "coin");
   ui->yourcoinnow = text(row, "CoinsNow", Place::at({0, 0.5f}, {240, 0}, {220, 100}), "0", 70, glm::vec4(1), true);
-  ui->yourcoin = text(row, "CoinsOwned", Place::at({0, 0.5f}, {450, 0}, {220, 100}), "0", 44, kSoft);
+  text(row, "OwnedCaption", Place::at({0, 0.5f}, {400, 0}, {120, 100}), "total", 36, kSoft);
+  ui->yourcoin = text(row, "CoinsOwned", Place::at({0, 0.5f}, {530, 0}, {160, 100}), "0", 44, kSoft);
   engine::ui::icon(row, "KeyIcon", Place::at({1, 0.5f}, {-180, 0}, {90, 90}), "key");
   ui->yourkeytxt = text(row, "Keys", Place::at({1, 0.5f}, {-70, 0}, {120, 100}), "0", 60, glm::vec4(1), true);
-  engine::Button* again = engine::ui::button(lost_card, "Playagainshowhide", Place::at({0.5f, 0}, {0, 300}, {700, 200}), "Play again", kGreen);
+  engine::Button* again = engine::ui::button(lost_card, "Playagainshowhide", Place::at({0.5f, 0}, {0, 370}, {700, 200}), "Play again", kGreen);
   ui->Playagainshowhide = again->game_object();
   on_tap(again, [u] {
     if (u) u->playAgain();
@@ -229,8 +229,10 @@ void build_game_screens() {
   on_tap(lostshop, [u] {
     if (u) u->onpenshopEarm();
   });
-  GameObject* beside = engine::ui::widget(canvas, "showPlayeronlost", Place::at({0.5f, 1}, {0, -20}, {300, 420}, {0.5f, 1}));
+  GameObject* beside = engine::ui::widget(canvas, "showPlayeronlost", Place::at({0.5f, 1}, {0, -40}, {300, 500}, {0.5f, 1}));
   ui->showPlayeronlost = beside;
+  // Small enough to stand between the score and the coins at the top.
+  beside->get<engine::UIRect>()->scale = glm::vec2(0.55f);
   portraits(beside);
 
   // --- new best ---

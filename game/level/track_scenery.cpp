@@ -404,9 +404,9 @@ GameObject* build_howtoplay() {
     Look l;
     l.solid.push_back(block({0, 5.2f, 0}, {kWallX * 2.0f, 1.4f, 0.15f}, frame, 0.05f));
     for (float s : {-1.0f, 1.0f}) l.solid.push_back(block({s * (kWallX - 0.2f), 2.6f, 0}, {0.2f, 5.2f, 0.2f}, rgb(0x52575D)));
-    const float turn = b == 0 ? 90.0f : (b == 1 ? 0.0f : 180.0f);
+    const float turn = b == 0 ? -90.0f : (b == 1 ? 0.0f : 180.0f);
     for (float x : {-2.5f, 0.0f, 2.5f}) {
-      l.glow.push_back(cone({x, 5.2f, -0.1f}, 0.45f, 0.9f, arrow, {90.0f, 0, turn}));
+      l.glow.push_back(cone({x, 4.85f, -0.12f}, 0.4f, 0.75f, arrow, {0, 0, turn}));
     }
     GameObject* board = node(root, "board", {0, 0, 25.0f + static_cast<float>(b) * 25.0f});
     dress(board, "look", "track/howto" + std::to_string(b), l);

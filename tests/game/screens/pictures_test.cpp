@@ -11,6 +11,7 @@ namespace screens_test {
 namespace {
 
 struct Pictures : ScreensFixture {
+  bool whole_level() const override { return true; }
   void seed_store() override {
     eng.store().set_int("coinmuving", 900);
     eng.store().set_int("key", 3);
@@ -24,10 +25,14 @@ struct Pictures : ScreensFixture {
     eng.set_screen_size(540, 960);
     ASSERT_TRUE(engine::renderer().attach_gl());
     ScreensFixture::SetUp();
+    // Only the pictured frames are drawn: the software renderer is slow.
+    engine::renderer().set_enabled(false);
   }
   // Draws a frame; counts the pixels near `rgb` and keeps the picture if asked to.
   int snap(const char* file, glm::ivec3 rgb) {
+    engine::renderer().set_enabled(true);
     frames(1);
+    engine::renderer().set_enabled(false);
     const engine::Picture pic = engine::renderer().read_pixels();
     if (const char* dir = std::getenv("QUILLO_SCREENS_PICTURES")) {
       std::filesystem::create_directories(dir);

@@ -31,6 +31,8 @@ struct ScreensFixture : ::testing::Test {
 
   // Values to put in the store before the level is built (keys, best score, tutorial done...).
   virtual void seed_store() {}
+  // The track, the chaser and the camera as well (the pictures of the screens).
+  virtual bool whole_level() const { return false; }
 
   void SetUp() override {
     game::run_state::reset();
@@ -48,6 +50,10 @@ struct ScreensFixture : ::testing::Test {
     eng.begin_batch();
     engine::GameObject::create("managerdata")->add<game::managerdata>();
     game::level::build_runner({0, 0.8f, 0});
+    if (whole_level()) {
+      game::level::build_track_objects();
+      game::level::build_camera_and_chaser();
+    }
     game::level::build_screens();
     eng.end_batch();
     frames(1);  // the starts run with the first frame
