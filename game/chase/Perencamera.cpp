@@ -8,6 +8,7 @@
 #include "game/chase/emty.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/UImanager.h"
+#include "game/screens/mapitro.h"
 
 namespace game {
 
@@ -126,7 +127,7 @@ void Perencamera::OpenUIAnimation() {
 }
 
 void Perencamera::HidemapItro() {
-  // The intro scenery comes with the screens; without it there is nothing to hide.
+  if (mapitro::instance) mapitro::instance->HidemapItro();
 }
 
 }  // namespace game
