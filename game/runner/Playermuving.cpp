@@ -400,7 +400,7 @@ void Playermuving::playagainanimation() {
   playermodol->transform.set_euler_angles(rotationanimation);
 }
 
-void Playermuving::intheplaysceenmain() {
+void Playermuving::stand_on_the_middle_lane() {
   engine::Transform& t = transform();
   t.set_position({0, 0.8f, t.position().z});
   posisonanimation = t.position() + vec3(0, -1, 0);
@@ -409,6 +409,10 @@ void Playermuving::intheplaysceenmain() {
   rotationanimation.y = 0;
   if (playermodol) playermodol->transform.set_euler_angles(rotationanimation);
   set_root_motion(false);
+}
+
+void Playermuving::intheplaysceenmain() {
+  stand_on_the_middle_lane();
   set_flag("play", true);
   set_flag("again", false);
   show_group(biinhxit, false);
@@ -447,14 +451,8 @@ Routine Playermuving::playagain(int /*vlalue*/) {
   set_flag("die", false);
   if (Makesupway::makemap) Makesupway::makemap->start_routine(Makesupway::makemap->MuvingbackAllemtyWendie());
   if (Makesupway::makemap) Makesupway::makemap->backtobehigh = -1;
+  stand_on_the_middle_lane();
   engine::Transform& t = transform();
-  t.set_position({0, 0.8f, t.position().z});
-  posisonanimation = t.position() + vec3(0, -1, 0);
-  if (checkdie) checkdie->transform.set_position(t.position());
-  if (playermodol) playermodol->transform.set_position(posisonanimation);
-  rotationanimation.y = 0;
-  if (playermodol) playermodol->transform.set_euler_angles(rotationanimation);
-  set_root_motion(false);
   if (Makesupway::makemap && Makesupway::makemap->checkshowx > t.position().z + 30) Makesupway::makemap->randumtheemty();
   OurtCut();
   t.translate({0, 1, 0});

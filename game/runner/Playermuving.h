@@ -156,6 +156,8 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   engine::Routine lane_change(int direction);
   engine::Routine bounce_back(int direction);
   void set_root_motion(bool on);
+  // The runner on the ground in the middle lane, its model under it facing the run.
+  void stand_on_the_middle_lane();
   void show_group(Objects& group, bool on);
 };
 
