@@ -3,6 +3,7 @@
 
 #include "engine/platform/driver.h"
 #include "engine/platform/options.h"
+#include "game/autoplay/hooks.h"
 #include "game/game.h"
 
 int main(int argc, char** argv) {
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   hooks.setup = game::register_game;
   hooks.valid_store_key = game::is_store_key;
   hooks.first_scene = game::first_scene();
+  game::autoplay::install_hooks(hooks);
   return engine::run(o, hooks);
 }

@@ -6,16 +6,24 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/platform/replay.h"
+#include "engine/platform/state_dump.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
 
 namespace engine {
 
@@ -52,8 +60,111 @@ void apply_sets(Engine& eng, const Options& o) {
   if (!o.sets.empty()) eng.store().flush();
 }
 
+// Everything that reaches the game between two frames, and the frames themselves. The events
+// script, a replay and the built-in player all act here, so a recording made of any of them
+// holds what the game saw and nothing else.
+class Session {
+ public:
+  Session(Engine& eng, const GameHooks& hooks) : eng_(eng), hooks_(hooks) {}
+
+  std::vector<InputEvent> script;   // --events, swipes expanded
+  const Recording* replay = nullptr;
+  Recording* record = nullptr;
+  std::unique_ptr<Autoplayer> bot;
+
+  int64_t frame_index() const { return frame_; }
+  bool replay_done() const { return replay && static_cast<size_t>(frame_) >= replay->frame_times.size(); }
+  double replay_dt() const { return replay->frame_times[static_cast<size_t>(frame_)]; }
+
+  // Presses the button held in the behaviour field `name`, or else the button object `name`,
+  // the way a finger would (nothing happens to a hidden or disabled one).
+  bool press(const std::string& name) {
+    note(InputEvent::Kind::button, name);
+    GameObject* o = hooks_.field_object ? hooks_.field_object(name) : nullptr;
+    if (Button* b = o ? o->get<Button>() : nullptr) return b->click();
+    return click_button(name);
+  }
+
+  void pause(bool paused) {
+    note(InputEvent::Kind::pause, paused ? "1" : "0");
+    eng_.send_application_pause(paused);
+  }
+
+  // What arrives before the next frame: scripted or replayed input, then the built-in player.
+  void before_frame() {
+    if (record && (eng_.screen_width() != last_w_ || eng_.screen_height() != last_h_)) {
+      InputEvent e;
+      e.frame = frame_;
+      e.kind = InputEvent::Kind::size;
+      e.x = static_cast<float>(eng_.screen_width());
+      e.y = static_cast<float>(eng_.screen_height());
+      record->events.push_back(e);
+    }
+    last_w_ = eng_.screen_width();
+    last_h_ = eng_.screen_height();
+    for (; script_i_ < script.size() && script[script_i_].frame <= frame_; ++script_i_) apply(script[script_i_]);
+    if (replay) {
+      for (; replay_i_ < replay->events.size() && replay->events[replay_i_].frame <= frame_; ++replay_i_) {
+        apply(replay->events[replay_i_]);
+      }
+    }
+    if (bot) bot->before_frame(eng_, [this](const std::string& n) { return press(n); });
+  }
+
+  void frame(double dt) {
+    eng_.frame(dt);
+    if (record) {
+      record->frame_times.push_back(dt);
+      for (const PointerEvent& p : eng_.input().frame_events()) {
+        InputEvent e;
+        e.frame = frame_;
+        e.kind = p.kind == PointerEvent::Kind::down ? InputEvent::Kind::down
+                 : p.kind == PointerEvent::Kind::move ? InputEvent::Kind::move
+                                                      : InputEvent::Kind::up;
+        e.x = p.position.x;
+        e.y = p.position.y;
+        // Arrived before this frame: replayed before it, after this frame's presses.
+        record->events.push_back(e);
+      }
+      for (Key k : eng_.input().frame_keys()) note(InputEvent::Kind::key, std::string(key_name(k)));
+    }
+    ++frame_;
+  }
+
+ private:
+  void note(InputEvent::Kind kind, const std::string& name) {
+    if (!record) return;
+    InputEvent e;
+    e.frame = frame_;
+    e.kind = kind;
+    e.name = name;
+    record->events.push_back(std::move(e));
+  }
+
+  void apply(const InputEvent& e) {
+    switch (e.kind) {
+      case InputEvent::Kind::button:
+        if (!press(e.name)) log::warn("frame {}: no visible button '{}' to press", frame_, e.name);
+        break;
+      case InputEvent::Kind::pause: pause(e.name == "1"); break;
+      case InputEvent::Kind::size:
+        eng_.set_screen_size(static_cast<int>(e.x), static_cast<int>(e.y));
+        last_w_ = eng_.screen_width();
+        last_h_ = eng_.screen_height();
+        break;
+      default: push_input(eng_.input(), e); break;
+    }
+  }
+
+  Engine& eng_;
+  const GameHooks& hooks_;
+  int64_t frame_ = 0;
+  size_t script_i_ = 0, replay_i_ = 0;
+  int last_w_ = -1, last_h_ = -1;
+};
+
 // The windowed loop: real frame times, paced to the target frame rate, idle while suspended.
-void run_windowed(Engine& eng, Window& window, const Options& o) {
+void run_windowed(Engine& eng, Window& window, Session& session, const Options& o) {
   using clock = std::chrono::steady_clock;
   const int64_t frame_limit = o.frames ? *o.frames : -1;
   auto last = clock::now();
@@ -63,14 +174,26 @@ void run_windowed(Engine& eng, Window& window, const Options& o) {
     const bool was_suspended = window.suspended();
     const auto now = clock::now();
     // Nothing of the time spent suspended reaches the game.
-    const double dt = was_suspended ? 0.0 : std::chrono::duration<double>(now - last).count();
+    double dt = was_suspended ? 0.0 : std::chrono::duration<double>(now - last).count();
     last = now;
-    if (!window.step(eng, dt)) {
-      if (eng.quit_requested()) break;
+    // Window::step's order, with the session between the events and the frame.
+    window.poll_events(eng);
+    if (eng.quit_requested()) break;
+    bool run_frame = true;
+    if (const auto change = window.take_pause_change()) {
+      session.pause(*change);
+      // The frame in which the game is suspended still runs, with no time, so its reaction shows.
+      if (*change) dt = 0.0;
+    } else if (window.suspended()) {
+      run_frame = false;
+    }
+    if (!run_frame) {
       SDL_WaitEventTimeout(nullptr, 100);  // wake on the next event; no frames meanwhile
       next = last = clock::now();
       continue;
     }
+    session.before_frame();
+    session.frame(dt);
     ++ran;
     window.swap();
     // Vsync at the target rate paces by itself; anything else sleeps to the next frame's time.
@@ -85,6 +208,15 @@ void run_windowed(Engine& eng, Window& window, const Options& o) {
   }
 }
 
+bool read_file(const std::string& path, std::string& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  out = ss.str();
+  return true;
+}
+
 }  // namespace
 
 int run(const Options& o, const GameHooks& hooks) {
@@ -92,41 +224,63 @@ int run(const Options& o, const GameHooks& hooks) {
   const std::string settings_file = o.settings_file.empty() ? asset_path("settings.json") : o.settings_file;
   settings().load_file(settings_file);
 
-  // Parsed for the command line's sake, but not built yet: say so rather than ignore them.
-  for (const auto& [given, flag] : {std::pair{o.autoplay, "--autoplay"}, std::pair{!o.record.empty(), "--record"},
-                                     std::pair{!o.replay.empty(), "--replay"}, std::pair{!o.events.empty(), "--events"},
-                                     std::pair{!o.dump.empty(), "--dump"}}) {
-    if (given) {
-      std::cerr << "quillo: " << flag << " is not available in this build yet\n";
-      return 2;
-    }
+  auto refuse = [](const std::string& why) {
+    std::cerr << "quillo: " << why << "\n";
+    return 2;
+  };
+  Recording replay;
+  if (!o.replay.empty()) {
+    // A recording already holds every input and the saved values: anything more would make a
+    // different run.
+    if (o.autoplay || !o.events.empty() || !o.sets.empty()) return refuse("--replay takes no --autoplay, --events or --set");
+    std::string error;
+    if (!load_recording(o.replay, replay, error)) return refuse("--replay: " + error);
   }
+  std::vector<InputEvent> script;
+  if (!o.events.empty()) {
+    std::string text;
+    if (!read_file(o.events, text)) return refuse("--events: cannot read '" + o.events + "'");
+    ScriptParse parsed = parse_event_script(text);
+    if (!parsed.error.empty()) return refuse("--events " + o.events + ": " + parsed.error);
+    script = std::move(parsed.events);
+  }
+  if (o.autoplay && !hooks.make_autoplayer) return refuse("--autoplay: this build has no built-in player");
 
   for (const auto& kv : o.sets) {
     if (hooks.valid_store_key && !hooks.valid_store_key(kv.first)) {
-      std::cerr << "quillo: --set " << kv.first << ": not a saved value of the game\n";
-      return 2;
+      return refuse("--set " + kv.first + ": not a saved value of the game");
     }
   }
 
+  const bool replaying = !o.replay.empty();
   EngineConfig cfg;
-  cfg.seed = o.seed;
-  cfg.width = o.width;
-  cfg.height = o.height;
-  cfg.store_path = o.data_dir.empty() ? Store::default_path() : Store::path_in(o.data_dir);
+  cfg.seed = replaying ? replay.seed : o.seed;
+  cfg.width = replaying ? replay.width : o.width;
+  cfg.height = replaying ? replay.height : o.height;
+  // A replay starts from the recorded values and keeps them in memory: it never touches the
+  // player's saved progress.
+  cfg.store_path = replaying ? "" : o.data_dir.empty() ? Store::default_path() : Store::path_in(o.data_dir);
   // The window outlives the engine: the renderer frees its GL objects in the window's context.
   Window window;
   Engine eng(cfg);
   eng.set_target_frame_rate(settings().get_int("target_frame_rate", 60));
   if (hooks.setup) hooks.setup(eng);
-  apply_sets(eng, o);
-
-  std::string scene = o.scene.empty() ? hooks.first_scene : o.scene;
-  if (scene.empty() || !eng.has_scene(scene)) {
-    if (!scene.empty()) {
-      std::cerr << "quillo: no scene named '" << scene << "'\n";
-      return 2;
+  if (replaying) {
+    eng.store().delete_all();
+    for (const auto& [key, value] : replay.store) {
+      if (const int* i = std::get_if<int>(&value)) {
+        eng.store().set_int(key, *i);
+      } else {
+        eng.store().set_string(key, std::get<std::string>(value));
+      }
     }
+  } else {
+    apply_sets(eng, o);
+  }
+
+  std::string scene = replaying ? replay.scene : o.scene.empty() ? hooks.first_scene : o.scene;
+  if (scene.empty() || !eng.has_scene(scene)) {
+    if (!scene.empty()) return refuse("no scene named '" + scene + "'");
     eng.register_scene("empty", [] {});
     scene = "empty";
   }
@@ -137,8 +291,8 @@ int run(const Options& o, const GameHooks& hooks) {
   if (!headless || !o.screenshot.empty()) {
     if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowConfig wc;
-    wc.width = o.width;
-    wc.height = o.height;
+    wc.width = cfg.width;
+    wc.height = cfg.height;
     wc.fullscreen = o.fullscreen && !headless;
     wc.hidden = headless;
     // Smooth edges, except when playing on a CPU rasteriser, where they would halve the frame
@@ -154,7 +308,8 @@ int run(const Options& o, const GameHooks& hooks) {
     if (opened) {
       gl = Renderer::get().attach_gl();
       const glm::ivec2 d = window.drawable_size();
-      if (d.x > 0 && d.y > 0) eng.set_screen_size(d.x, d.y);
+      // A replay keeps the recorded screen: swipe lengths and button hits depend on it.
+      if (d.x > 0 && d.y > 0 && !replaying) eng.set_screen_size(d.x, d.y);
     } else {
       log::warn("{}; running headless", window.error());
       headless = true;
@@ -163,19 +318,104 @@ int run(const Options& o, const GameHooks& hooks) {
   // Headless frames are all alike to the game, so only the picture at the end is drawn.
   if (gl && headless) Renderer::get().set_enabled(false);
 
+  Recording recording;
+  Session session(eng, hooks);
+  if (!o.record.empty()) {
+    recording.seed = cfg.seed;
+    recording.width = eng.screen_width();
+    recording.height = eng.screen_height();
+    recording.scene = scene;
+    Store& st = eng.store();
+    for (const std::string& k : st.keys()) {
+      if (st.is_int(k)) {
+        recording.store.emplace_back(k, st.get_int(k));
+      } else {
+        recording.store.emplace_back(k, st.get_string(k));
+      }
+    }
+    session.record = &recording;
+  }
+  for (const InputEvent& e : script) {
+    if (e.kind == InputEvent::Kind::swipe) {
+      for (InputEvent& part : expand_swipe(e.frame, e.name, eng.screen_width(), eng.screen_height())) {
+        session.script.push_back(std::move(part));
+      }
+    } else {
+      session.script.push_back(e);
+    }
+  }
+  std::stable_sort(session.script.begin(), session.script.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+  if (replaying) session.replay = &replay;
+
   eng.load_scene_now(scene);
-  if (headless) {
+  // Made after the scene, as a person looks at the screen only once it is there.
+  if (o.autoplay) session.bot = hooks.make_autoplayer();
+
+  if (replaying) {
+    while (!session.replay_done() && !eng.quit_requested()) {
+      if (!headless) {
+        // Only the recorded input counts; the window's own is dropped (but a close still closes).
+        window.poll_events(eng);
+        eng.input().clear();
+        eng.set_screen_size(replay.width, replay.height);
+      }
+      session.before_frame();
+      session.frame(session.replay_dt());
+      if (!headless) window.swap();
+    }
+  } else if (headless) {
     int64_t frames = 3600;
     if (o.frames) {
       frames = *o.frames;
     } else if (o.seconds) {
       frames = static_cast<int64_t>(*o.seconds * 60.0 + 0.5);
     }
-    for (int64_t i = 0; i < frames && !eng.quit_requested(); ++i) eng.frame(1.0 / 60.0);
+    for (int64_t i = 0; i < frames && !eng.quit_requested(); ++i) {
+      session.before_frame();
+      session.frame(1.0 / 60.0);
+    }
   } else {
-    run_windowed(eng, window, o);
+    run_windowed(eng, window, session, o);
   }
   log::info("ran {} frames, {:.2f} s of game time", eng.time().frame, eng.time().time);
+
+  int code = 0;
+  nlohmann::json game_state = nlohmann::json::object();
+  if (hooks.dump_state) hooks.dump_state(game_state);
+  if (!o.dump.empty()) {
+    nlohmann::json out = nlohmann::json::object();
+    dump_engine_state(eng, out, o.dump_objects, hooks.field_object);
+    for (auto& [k, v] : game_state.items()) out[k] = v;
+    std::ofstream f(o.dump, std::ios::binary | std::ios::trunc);
+    f << out.dump(2) << "\n";
+    f.close();
+    if (!f) {
+      log::error("dump '{}' not written", o.dump);
+      code = 1;
+    }
+  }
+  if (!o.record.empty() || replaying) {
+    const std::string hash = hash_text(state_hash(eng, game_state));
+    std::cout << "state hash " << hash << "\n";
+    if (!o.record.empty()) {
+      recording.state_hash = hash;
+      std::string error;
+      if (!save_recording(recording, o.record, error)) {
+        log::error("--record: {}", error);
+        code = 1;
+      }
+    }
+    if (replaying && !replay.state_hash.empty()) {
+      if (hash == replay.state_hash) {
+        std::cout << "replay matches the recording\n";
+      } else {
+        std::cout << "replay differs from the recording (recorded " << replay.state_hash << ")\n";
+        code = 1;
+      }
+    }
+  }
+  if (session.bot) session.bot->report(std::cout);
 
   if (!o.screenshot.empty()) {
     if (!gl) {
@@ -188,7 +428,7 @@ int run(const Options& o, const GameHooks& hooks) {
     if (!r.write_screenshot(o.screenshot)) return 1;
     log::info("screenshot written to '{}'", o.screenshot);
   }
-  return 0;
+  return code;
 }
 
 }  // namespace engine

@@ -2,13 +2,30 @@
 // Runs the program: settings, log, store, the engine, the first scene, and the frame loop in a
 // window or headless.
 #include <functional>
+#include <memory>
+#include <ostream>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/platform/options.h"
 
 namespace engine {
 
 class Engine;
+class GameObject;
+
+// A player inside the program (--autoplay). It acts only between frames, as a person's input
+// arrives between frames: it pushes pointer and key events into the engine's input and presses
+// buttons through `press`, so a recording of its run replays without it.
+class Autoplayer {
+ public:
+  using Press = std::function<bool(const std::string&)>;
+  virtual ~Autoplayer() = default;
+  virtual void before_frame(Engine& eng, const Press& press) = 0;
+  // One line for the end of the run (score, coins, distance, deaths).
+  virtual void report(std::ostream& out) = 0;
+};
 
 struct GameHooks {
   // Registers the game's scenes, templates and subsystems on a fresh engine.
@@ -16,6 +33,12 @@ struct GameHooks {
   // Checks a --set KEY before it is written; returns false to refuse it.
   std::function<bool(const std::string&)> valid_store_key;
   std::string first_scene;
+  // The object held in a behaviour field of that name (`btnplay`, `Map1`), or null: for
+  // `button NAME` in an events script and for --dump-object.
+  std::function<GameObject*(const std::string&)> field_object;
+  // Adds the game's own values to the end-of-run state (--dump, and the replay's state hash).
+  std::function<void(nlohmann::json&)> dump_state;
+  std::function<std::unique_ptr<Autoplayer>()> make_autoplayer;
 };
 
 // Returns the process exit code.

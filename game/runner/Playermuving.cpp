@@ -157,6 +157,15 @@ void Playermuving::update() {
   }
 }
 
+// Forward motion is the frame step's alone: a push from a moving train or a face met at an angle
+// must not leave the body drifting along z (it would slow the run, or hold the runner back
+// against a face for good). The body's z is as locked as its rotation.
+void Playermuving::fixed_update() {
+  if (!rb) return;
+  const vec3 v = rb->velocity();
+  if (v.z != 0) rb->set_velocity({v.x, v.y, 0});
+}
+
 void Playermuving::update_score() {
   const float d = transform().position().z - savethetranformcheckformuvingvoin;
   UImanager::coinmuving = score_for(d, engine::time::scale());

@@ -75,6 +75,7 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
 
   void awake() override;
   void update() override;
+  void fixed_update() override;
 
   // Movement.
   engine::Routine Muvingleft();   // toward +x

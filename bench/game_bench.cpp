@@ -1,0 +1,168 @@
+// The whole game, headless and without drawing, played by the built-in player: 5 minutes of
+// game time on the level, and the cost of its frames.
+//
+//   bench_game_bench                  the figures (mean and p99 frame cost, shares, allocations, memory)
+//   bench_game_bench --frames N       N frames at seed 1 and nothing timed: for callgrind, whose
+//                                     instruction count is then the same run after run
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/driver.h"
+#include "engine/platform/state_dump.h"
+#include "engine/ui/button.h"
+#include "game/autoplay/hooks.h"
+#include "game/game.h"
+#include "game/runner/run_state.h"
+
+// Every heap allocation of the process is counted.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+void* operator new(size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double since(clock_type::time_point t) { return std::chrono::duration<double>(clock_type::now() - t).count(); }
+
+// Marks the fixed points of the frame that a subsystem sees: after the physics steps, after the
+// updates and routines (the animation pass comes next), after the late updates.
+struct Probe : engine::Subsystem {
+  clock_type::time_point begin, physics_done, updates_done;
+  bool stepped = false;
+  void frame_begin() override {
+    begin = clock_type::now();
+    stepped = false;
+  }
+  void physics_step(float) override {
+    physics_done = clock_type::now();
+    stepped = true;
+  }
+  void animation_pass(float, float) override { updates_done = clock_type::now(); }
+};
+
+bool press(const std::string& name) {
+  engine::GameObject* o = game::autoplay::field_object(name);
+  if (engine::Button* b = o ? o->get<engine::Button>() : nullptr) return b->click();
+  return engine::click_button(name);
+}
+
+long peak_rss_kb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int64_t fixed_frames = -1;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--frames") fixed_frames = std::atoll(argv[i + 1]);
+  }
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  engine::log::init("");
+  spdlog::set_level(spdlog::level::warn);
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("quillo_bench_" + std::to_string(getpid()));
+
+  engine::EngineConfig cfg;
+  cfg.seed = 1;
+  // The callgrind run keeps the store in memory: file paths and disk waits would vary its count.
+  if (fixed_frames < 0) cfg.store_path = (data / "progress.db").string();
+  engine::Engine eng(cfg);
+  game::register_game(eng);
+  Probe& probe = eng.add_system<Probe>();
+  engine::GameHooks hooks;
+  game::autoplay::install_hooks(hooks);
+  eng.load_scene_now("mainlv");
+  auto bot = hooks.make_autoplayer();
+  const engine::Autoplayer::Press pressing = press;
+  constexpr double dt = 1.0 / 60.0;
+
+  if (fixed_frames >= 0) {
+    for (int64_t i = 0; i < fixed_frames; ++i) {
+      bot->before_frame(eng, pressing);
+      eng.frame(dt);
+    }
+    nlohmann::json game_state = nlohmann::json::object();
+    game::autoplay::dump_state(game_state);
+    std::printf("%lld frames, state hash %s\n", static_cast<long long>(fixed_frames),
+                engine::hash_text(engine::state_hash(eng, game_state)).c_str());
+    std::filesystem::remove_all(data);
+    return 0;
+  }
+
+  // The loading bar and the menu are not the game: the figures start with the first run.
+  std::vector<double> cost, physics, updates;
+  uint64_t frames = 0, allocs_steady = 0, steady_frames = 0;
+  const double warm_until = 30.0;  // game seconds before allocations count as steady play
+  while (eng.time().time < 300.0) {
+    bot->before_frame(eng, pressing);
+    const uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
+    const auto t0 = clock_type::now();
+    eng.frame(dt);
+    const double total = since(t0);
+    const uint64_t a1 = g_allocations.load(std::memory_order_relaxed);
+    ++frames;
+    if (!game::PlayermuvingShared::isplay) continue;
+    cost.push_back(total);
+    physics.push_back(probe.stepped ? std::chrono::duration<double>(probe.physics_done - probe.begin).count() : 0.0);
+    updates.push_back(std::chrono::duration<double>(probe.updates_done - (probe.stepped ? probe.physics_done : probe.begin))
+                          .count());
+    if (eng.time().time > warm_until) {
+      allocs_steady += a1 - a0;
+      ++steady_frames;
+    }
+  }
+  std::printf("game bench: %llu frames, %.0f s of game time, %zu frames in runs\n", static_cast<unsigned long long>(frames),
+              eng.time().time, cost.size());
+  bot->report(std::cout);
+  if (cost.empty()) return 1;
+  std::vector<double> sorted = cost;
+  std::sort(sorted.begin(), sorted.end());
+  double sum = 0, sum_p = 0, sum_u = 0;
+  for (size_t i = 0; i < cost.size(); ++i) {
+    sum += cost[i];
+    sum_p += physics[i];
+    sum_u += updates[i];
+  }
+  const double mean = sum / static_cast<double>(cost.size());
+  const double p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
+  std::printf("frame cost: mean %.3f ms, p99 %.3f ms, max %.3f ms\n", mean * 1e3, p99 * 1e3, sorted.back() * 1e3);
+  std::printf("share: physics (fixed updates, Bullet, contacts) %.0f%%, updates and routines %.0f%%, the rest %.0f%%\n",
+              100 * sum_p / sum, 100 * sum_u / sum, 100 * (sum - sum_p - sum_u) / sum);
+  std::printf("heap allocations per frame in steady play: %.2f (%llu over %llu frames)\n",
+              steady_frames ? static_cast<double>(allocs_steady) / static_cast<double>(steady_frames) : 0.0,
+              static_cast<unsigned long long>(allocs_steady), static_cast<unsigned long long>(steady_frames));
+  std::printf("peak memory: %.1f MB\n", static_cast<double>(peak_rss_kb()) / 1024.0);
+  std::filesystem::remove_all(data);
+  return 0;
+}

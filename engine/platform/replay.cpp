@@ -1,0 +1,232 @@
+#include "engine/platform/replay.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/input.h"
+
+namespace engine {
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+constexpr const char* kKindNames[] = {"down", "move", "up", "key", "button", "swipe", "pause", "size"};
+
+std::optional<Kind> kind_named(std::string_view s) {
+  for (size_t i = 0; i < std::size(kKindNames); ++i) {
+    if (s == kKindNames[i]) return static_cast<Kind>(i);
+  }
+  return std::nullopt;
+}
+
+bool whole(std::string_view s, int64_t& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool number(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  const double d = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(d)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool is_direction(std::string_view d) { return d == "left" || d == "right" || d == "up" || d == "down"; }
+
+// Why a script line is not an event, or empty when it is one.
+std::string parse_line(const std::vector<std::string>& t, InputEvent& e) {
+  if (!whole(t[0], e.frame) || e.frame < 0) return "'" + t[0] + "' is not a frame number (a whole number >= 0)";
+  if (t.size() < 2) return "a frame number needs an input after it";
+  const auto kind = kind_named(t[1]);
+  if (!kind || *kind == Kind::pause || *kind == Kind::size) {
+    return "unknown input '" + t[1] + "' (down, move, up, key, button or swipe)";
+  }
+  e.kind = *kind;
+  const size_t args = t.size() - 2;
+  auto count = [&](size_t n, const char* form) -> std::string {
+    return args == n ? "" : "'" + t[1] + "' takes " + form;
+  };
+  switch (e.kind) {
+    case Kind::down:
+    case Kind::move:
+      if (auto err = count(2, "X Y"); !err.empty()) return err;
+      if (!number(t[2], e.x) || !number(t[3], e.y)) return "'" + t[1] + "' needs two numbers, not '" + t[2] + " " + t[3] + "'";
+      return "";
+    case Kind::up:
+      return count(0, "nothing");
+    case Kind::key:
+      if (auto err = count(1, "a key name"); !err.empty()) return err;
+      if (key_from_name(t[2]) == Key::unknown) return "unknown key '" + t[2] + "'";
+      e.name = t[2];
+      return "";
+    case Kind::button:
+      if (auto err = count(1, "a field or object name"); !err.empty()) return err;
+      e.name = t[2];
+      return "";
+    case Kind::swipe:
+      if (auto err = count(1, "left, right, up or down"); !err.empty()) return err;
+      if (!is_direction(t[2])) return "a swipe goes left, right, up or down, not '" + t[2] + "'";
+      e.name = t[2];
+      return "";
+    default:
+      return "unknown input";
+  }
+}
+
+}  // namespace
+
+ScriptParse parse_event_script(const std::string& text) {
+  ScriptParse out;
+  std::istringstream lines(text);
+  std::string line;
+  for (int n = 1; std::getline(lines, line); ++n) {
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::vector<std::string> t;
+    for (std::string w; words >> w;) t.push_back(w);
+    if (t.empty()) continue;
+    InputEvent e;
+    if (std::string err = parse_line(t, e); !err.empty()) {
+      out.events.clear();
+      out.error = "line " + std::to_string(n) + ": " + err;
+      return out;
+    }
+    out.events.push_back(std::move(e));
+  }
+  std::stable_sort(out.events.begin(), out.events.end(),
+                   [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+  return out;
+}
+
+std::vector<InputEvent> expand_swipe(int64_t frame, const std::string& direction, int width, int height) {
+  const float cx = static_cast<float>(width) * 0.5f, cy = static_cast<float>(height) * 0.5f;
+  const float len = static_cast<float>(width) / 5.0f;
+  float dx = 0, dy = 0;
+  if (direction == "left") dx = -len;
+  if (direction == "right") dx = len;
+  if (direction == "up") dy = len;
+  if (direction == "down") dy = -len;
+  auto ev = [](int64_t f, Kind k, float x, float y) {
+    InputEvent e;
+    e.frame = f;
+    e.kind = k;
+    e.x = x;
+    e.y = y;
+    return e;
+  };
+  return {ev(frame, Kind::down, cx, cy), ev(frame + 1, Kind::move, cx + dx * 0.5f, cy + dy * 0.5f),
+          ev(frame + 2, Kind::move, cx + dx, cy + dy), ev(frame + 2, Kind::up, cx + dx, cy + dy)};
+}
+
+void push_input(Input& in, const InputEvent& e) {
+  switch (e.kind) {
+    case Kind::down: in.push_pointer_down({e.x, e.y}); break;
+    case Kind::move: in.push_pointer_move({e.x, e.y}); break;
+    case Kind::up: in.push_pointer_up({e.x, e.y}); break;
+    case Kind::key: in.push_key(key_from_name(e.name)); break;
+    default: break;
+  }
+}
+
+bool save_recording(const Recording& r, const std::string& path, std::string& error) {
+  nlohmann::json j;
+  j["format"] = "quillo-recording-1";
+  j["seed"] = r.seed;
+  j["width"] = r.width;
+  j["height"] = r.height;
+  j["scene"] = r.scene;
+  nlohmann::json store = nlohmann::json::array();
+  for (const auto& [key, value] : r.store) {
+    if (const int* i = std::get_if<int>(&value)) {
+      store.push_back({key, *i});
+    } else {
+      store.push_back({key, std::get<std::string>(value)});
+    }
+  }
+  j["store"] = std::move(store);
+  j["frame_times"] = r.frame_times;
+  nlohmann::json events = nlohmann::json::array();
+  for (const InputEvent& e : r.events) {
+    nlohmann::json ev = {e.frame, kKindNames[static_cast<size_t>(e.kind)]};
+    if (e.kind == Kind::down || e.kind == Kind::move || e.kind == Kind::up || e.kind == Kind::size) {
+      ev.push_back(e.x);
+      ev.push_back(e.y);
+    } else {
+      ev.push_back(e.name);
+    }
+    events.push_back(std::move(ev));
+  }
+  j["events"] = std::move(events);
+  j["state_hash"] = r.state_hash;
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) {
+    error = "cannot write '" + path + "'";
+    return false;
+  }
+  f << j.dump() << "\n";
+  f.close();
+  if (!f) {
+    error = "cannot write '" + path + "'";
+    return false;
+  }
+  return true;
+}
+
+bool load_recording(const std::string& path, Recording& r, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = "cannot read '" + path + "'";
+    return false;
+  }
+  try {
+    const nlohmann::json j = nlohmann::json::parse(f);
+    if (j.value("format", "") != "quillo-recording-1") {
+      error = "'" + path + "' is not a recording of this game";
+      return false;
+    }
+    r = Recording{};
+    r.seed = j.at("seed").get<uint64_t>();
+    r.width = j.at("width").get<int>();
+    r.height = j.at("height").get<int>();
+    r.scene = j.at("scene").get<std::string>();
+    for (const auto& kv : j.at("store")) {
+      const auto& v = kv.at(1);
+      if (v.is_number_integer()) {
+        r.store.emplace_back(kv.at(0).get<std::string>(), v.get<int>());
+      } else {
+        r.store.emplace_back(kv.at(0).get<std::string>(), v.get<std::string>());
+      }
+    }
+    r.frame_times = j.at("frame_times").get<std::vector<double>>();
+    for (const auto& ev : j.at("events")) {
+      InputEvent e;
+      e.frame = ev.at(0).get<int64_t>();
+      const auto kind = kind_named(ev.at(1).get<std::string>());
+      if (!kind || e.frame < 0) throw std::runtime_error("bad event");
+      e.kind = *kind;
+      if (e.kind == Kind::down || e.kind == Kind::move || e.kind == Kind::up || e.kind == Kind::size) {
+        e.x = ev.at(2).get<float>();
+        e.y = ev.at(3).get<float>();
+      } else {
+        e.name = ev.at(2).get<std::string>();
+      }
+      r.events.push_back(std::move(e));
+    }
+    r.state_hash = j.value("state_hash", "");
+  } catch (const std::exception& ex) {
+    error = "'" + path + "' is not a readable recording (" + ex.what() + ")";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/platform/state_dump.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/store/store.h"
+
+namespace engine {
+
+namespace {
+
+// FNV-1a: simple, and any changed byte changes the result.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  }
+  template <typename T>
+  void pod(const T& v) {
+    bytes(&v, sizeof v);
+  }
+  void text(const std::string& s) {
+    pod(s.size());
+    bytes(s.data(), s.size());
+  }
+};
+
+nlohmann::json store_json(Store& s) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const std::string& k : s.keys()) {
+    if (s.is_int(k)) {
+      out[k] = s.get_int(k);
+    } else {
+      out[k] = s.get_string(k);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+GameObject* object_by_name(Engine& eng, const std::string& name,
+                           const std::function<GameObject*(const std::string&)>& field_object) {
+  if (field_object) {
+    if (GameObject* o = field_object(name)) return o;
+  }
+  for (const auto& o : eng.objects()) {
+    if (o && !o->destroying() && o->name() == name) return o.get();
+  }
+  return nullptr;
+}
+
+void dump_engine_state(Engine& eng, nlohmann::json& out, const std::vector<std::string>& objects,
+                       const std::function<GameObject*(const std::string&)>& field_object) {
+  out["frame"] = eng.time().frame;
+  out["time"] = eng.time().time;
+  out["time_scale"] = eng.time().scale;
+  out["store"] = store_json(eng.store());
+  nlohmann::json list = nlohmann::json::array();
+  for (const std::string& name : objects) {
+    GameObject* o = object_by_name(eng, name, field_object);
+    if (!o) {
+      log::warn("dump: no object or field named '{}'", name);
+      continue;
+    }
+    const glm::vec3 p = o->transform.position();
+    list.push_back({{"name", name}, {"active", o->active_in_hierarchy()}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
+  }
+  out["objects"] = std::move(list);
+}
+
+uint64_t state_hash(Engine& eng, const nlohmann::json& game_state) {
+  Hasher h;
+  h.pod(eng.time().frame);
+  h.pod(eng.time().time);
+  h.pod(eng.time().scale);
+  h.pod(eng.random().state_hash());
+  for (const auto& o : eng.objects()) {
+    if (!o || o->destroying()) continue;
+    h.text(o->name());
+    h.text(o->tag());
+    h.pod(o->active_self());
+    const glm::vec3 p = o->transform.position();
+    const glm::quat q = o->transform.rotation();
+    h.pod(p);
+    h.pod(q);
+    if (const Rigidbody* rb = o->get<Rigidbody>()) h.pod(rb->velocity());
+  }
+  h.text(store_json(eng.store()).dump());
+  h.text(game_state.dump());
+  return h.h;
+}
+
+std::string hash_text(uint64_t h) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The built-in player (--autoplay). It looks at what a person sees of the track ahead: the
+// hazards and coins in the three lanes within its sight, never the generator's future draws.
+// It steers only by swiping the pointer through the engine's input, and presses the screens'
+// buttons by name to start, revive and play again.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/platform/driver.h"
+
+namespace game::autoplay {
+
+// An axis-aligned box of the world the player can see.
+struct Seen {
+  glm::vec3 lo, hi;
+  enum class Kind : uint8_t { hazard, ramp, coin } kind;
+};
+
+// What one lane looks like from the runner, in distances ahead of his front.
+struct LaneView {
+  float hazard = 1e9f;       // nearest hazard that would hit his body
+  float hazard_top = 0;      // its top and bottom, relative to his feet
+  float hazard_bottom = 0;
+  bool ramped = false;       // a ramp leads up before that hazard: the way goes over it
+  bool clear_beside = true;  // nothing beside him now: a lane change into it is safe
+  int coins = 0;             // coins within reach
+};
+
+enum class Move : uint8_t { none, left, right, jump, roll };
+
+// The decision, apart from the engine so that it can be checked on small tables of lanes.
+// `lane` is the runner's lane (0 = x -2.5 ... 2 = x 2.5), `speed` world units per real second.
+Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed);
+
+// Sorts what is seen into the three lanes for a runner at `runner` (his origin; the body spans
+// 0.95 below to 0.8 above it).
+std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& runner);
+
+class Autoplayer : public engine::Autoplayer {
+ public:
+  static constexpr float kSight = 50.0f;
+
+  void before_frame(engine::Engine& eng, const Press& press) override;
+  void report(std::ostream& out) override;
+
+  int deaths() const { return deaths_; }
+
+ private:
+  void gather(engine::Engine& eng, const glm::vec3& runner);
+  void swipe(engine::Engine& eng, Move m);
+
+  std::vector<Seen> seen_;
+  std::vector<glm::vec3> gesture_;  // pointer positions still to come, one per frame
+  int gesture_step_ = 0;
+  int cooldown_ = 0;
+  int idle_frames_ = 0;
+  int target_lane_ = -1;
+  bool was_playing_ = false;
+  int deaths_ = 0;
+  int runs_ = 0;
+  float best_score_ = 0;
+  float farthest_z_ = 0;
+  float stall_z_ = -1e9f;
+  int stall_frames_ = 0;
+  int stall_tries_ = 0;
+};
+
+}  // namespace game::autoplay
