@@ -27,7 +27,7 @@ using engine::GameObject;
 // Where the rig stands at the start line: 5 behind and 3 above the runner, as the follow puts it.
 constexpr glm::vec3 kRigStart{0, 3.8f, -5};
 // The look-at point rides 6 ahead of the runner, a little above his waist.
-constexpr float kAimAhead = 6, kAimHeight = 0.4f;
+constexpr float kAimAhead = 4, kAimHeight = 0.4f;
 
 glm::vec3 looking(glm::vec3 from, glm::vec3 at) { return kit::facing(at - from); }
 
@@ -117,6 +117,9 @@ GameObject* build_camera_rig(GameObject* runner) {
   perencamera->target = runner;
 
   GameObject* anchor = GameObject::create("folowtofly", rig);
+  // A little above the rig, so the view looks down over the inspector close behind the runner
+  // instead of through him.
+  anchor->transform.set_local_position({0, 1.3f, -1.0f});
   GameObject* cam = GameObject::create("Main Camera", rig);
   const Shot menu = menu_shot();
   cam->transform.set_local_position(menu.at);
