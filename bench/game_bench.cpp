@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/driver.h"
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
   // The callgrind run keeps the store in memory: file paths and disk waits would vary its count.
   if (fixed_frames < 0) cfg.store_path = (data / "progress.db").string();
   engine::Engine eng(cfg);
+  // No sound device: a real or null OpenAL device mixes on its own thread in real time, which
+  // would make the instruction count differ from run to run.
+  eng.add_system<engine::Audio>(engine::AudioOutput::null);
   game::register_game(eng);
   Probe& probe = eng.add_system<Probe>();
   engine::GameHooks hooks;

@@ -15,7 +15,8 @@ namespace game {
 void register_game(engine::Engine& eng) {
   eng.add_system<engine::PhysicsWorld>();
   eng.add_system<engine::Animation>();
-  eng.add_system<engine::Audio>();
+  // A driver or a benchmark may have chosen the sound output already (headless runs have none).
+  if (!eng.system<engine::Audio>()) eng.add_system<engine::Audio>();
   register_sandbox(eng);
   register_level_scenes(eng);
   level::register_testground(eng);

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
@@ -264,6 +265,9 @@ int run(const Options& o, const GameHooks& hooks) {
   Window window;
   Engine eng(cfg);
   eng.set_target_frame_rate(settings().get_int("target_frame_rate", 60));
+  // Headless runs (tests, soaks, benchmarks) have nobody listening: no device is opened, so
+  // nothing mixes on a real-time thread or complains about missing sound hardware.
+  if (o.headless) eng.add_system<Audio>(AudioOutput::null);
   if (hooks.setup) hooks.setup(eng);
   if (replaying) {
     eng.store().delete_all();
