@@ -94,5 +94,8 @@ engine::GameObject* node(engine::GameObject* parent, const std::string& name, gl
 // `cache_key`; returns the lit part (or the glowing one when there is nothing lit).
 engine::GameObject* dress(engine::GameObject* holder, const std::string& name, const std::string& cache_key, const Look& look);
 
+// The game's sunny day: sun, sky gradient and the haze that far scenery fades into.
+void sunny_sky(float fog_start, float fog_end);
+
 }  // namespace kit
 }  // namespace game

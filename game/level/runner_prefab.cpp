@@ -11,6 +11,7 @@
 #include "game/runner/Playermuving.h"
 #include "game/runner/SwipeControls.h"
 #include "game/runner/input.h"
+#include "game/screens/UImanager.h"
 
 namespace game::level {
 
@@ -88,6 +89,16 @@ RunnerParts build_runner(glm::vec3 position, bool with_models) {
   parts.checkdie = checkdie;
   parts.movement = p;
   return parts;
+}
+
+void start_run_without_screens() {
+  Playermuving* p = Playermuving::player.get();
+  if (!p) return;
+  p->muvingtomodelonthestart();
+  p->intheplaysceenmain();
+  UImanager::getvan = true;
+  Playermuving::speedmuving = 16;
+  Playermuving::isplay = true;
 }
 
 void build_input_objects() {

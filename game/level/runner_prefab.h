@@ -21,6 +21,10 @@ struct RunnerParts {
 // (tests of movement leave them out). The behaviour wakes when the surrounding batch ends.
 RunnerParts build_runner(glm::vec3 position, bool with_models = true);
 
+// Starts a run the way the menu's play button will, for scenes with no screens: the runner
+// turns to the track and sets off at the run speed.
+void start_run_without_screens();
+
 // The input objects of the level: the swipe reader and the input object (double tap, Space).
 void build_input_objects();
 

@@ -27,13 +27,7 @@ class TestgroundDirector : public engine::Behaviour {
   engine::Routine begin() {
     Playermuving::isplay = false;
     co_await engine::wait_seconds(0.8);
-    Playermuving* p = Playermuving::player.get();
-    if (!p) co_return;
-    p->muvingtomodelonthestart();
-    p->intheplaysceenmain();
-    UImanager::getvan = true;
-    Playermuving::speedmuving = 16;
-    Playermuving::isplay = true;
+    start_run_without_screens();
   }
   void update() override {
     if (score) score->text = std::to_string(UImanager::coinmuving);

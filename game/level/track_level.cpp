@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/level/mainlv.h"
+#include "game/level/runner_prefab.h"
 #include "game/level/track_parts.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/UImanager.h"
@@ -26,13 +27,7 @@ class TrackStarter : public engine::Behaviour {
   engine::Routine begin() {
     co_await engine::wait_seconds(1.0);
     if (UImanager::uimanager) co_return;
-    Playermuving* p = Playermuving::player.get();
-    if (!p) co_return;
-    p->muvingtomodelonthestart();
-    p->intheplaysceenmain();
-    UImanager::getvan = true;
-    Playermuving::speedmuving = 16;
-    Playermuving::isplay = true;
+    start_run_without_screens();
   }
 };
 

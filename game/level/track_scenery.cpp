@@ -330,20 +330,7 @@ GameObject* section_root(const std::string& name, const std::string& tag) {
 
 }  // namespace
 
-void track_sky() {
-  engine::Environment& env = engine::renderer().environment();
-  env.light_direction = glm::normalize(vec3(-0.4f, -0.85f, 0.35f));
-  env.light_color = {1.0f, 0.96f, 0.86f};
-  env.ambient_sky = {0.56f, 0.62f, 0.74f};
-  env.ambient_ground = {0.34f, 0.31f, 0.27f};
-  env.sky_top = {0.22f, 0.52f, 0.92f};
-  env.sky_horizon = {0.80f, 0.90f, 0.98f};
-  env.sky_bottom = {0.64f, 0.70f, 0.74f};
-  env.fog = true;
-  env.fog_color = {0.80f, 0.90f, 0.98f};
-  env.fog_start = 70.0f;
-  env.fog_end = 240.0f;
-}
+void track_sky() { kit::sunny_sky(70.0f, 240.0f); }
 
 GameObject* build_city_section(const std::string& name) {
   GameObject* root = section_root(name, "map");
