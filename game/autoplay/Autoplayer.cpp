@@ -12,6 +12,7 @@
 #include "game/chase/emty.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/UImanager.h"
+#include "game/track/Shipmuving.h"
 
 namespace game::autoplay {
 
@@ -19,10 +20,27 @@ namespace {
 
 constexpr float kFeet = 0.95f, kHead = 0.8f;    // the runner's body about his origin
 constexpr float kLaneHalf = 0.7f;               // what lies this near a lane's centre is in it
-constexpr float kJumpable = 1.1f;               // tops below this over the feet are jumped
+constexpr float kSideReach = 1.15f;             // a lane's own carriage sides lie this near its centre
+// Sideways he reaches a lane's edge after about a unit of run: a side ending this little ahead of
+// his centre is behind him by then.
+constexpr float kSidePassed = 0.3f;
+constexpr float kJumpable = 1.6f;               // tops below this over the feet are jumped (a jump
+                                                // lifts the feet about 2.8 at its peak)
 constexpr float kRollable = 0.95f;              // bottoms above this over the feet are rolled under
 constexpr float kLaneChangeTime = 0.55f;        // seconds a lane change needs to be safe
-constexpr float kHopTime = 0.3f;                // jump or roll this long before the hazard
+constexpr float kGroundY = 0.8f;                // his origin's height running on the track
+constexpr float kRoofTop = 3.0f;                // a standing train's roof, run along from a ramp
+constexpr float kTrainRoll = 10.0f;             // a rolling train's speed, units per game second
+// A jump clears a low barrier from about 1.6 to 10 units of run after take-off, and a roll keeps
+// him low for the next 8 (half a game second at 16); both are measured in run, not in time, so
+// they are taken this far before the barrier whatever the game's speed.
+constexpr float kJumpReach = 4.0f;
+constexpr float kRollReach = 4.8f;
+constexpr float kRollRun = 8.0f;
+// From a roof a jump carries him about 12 units (three quarters of a game second): a gap up to
+// this long to the next carriage is jumped, this far before the roof's end.
+constexpr float kLeapGap = 8.5f;
+constexpr float kLeapReach = 1.0f;
 
 bool is_hazard(std::string_view tag) {
   return tag == tags::die || tag == tags::ship || tag == tags::shipnotdie || tag == tags::thanhchan || tag == tags::cau;
@@ -35,37 +53,124 @@ int lane_of(float x) {
 
 }  // namespace
 
-std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& runner) {
+std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& runner, float run_speed) {
   std::array<LaneView, 3> v{};
   const float feet = runner.y - kFeet, head = runner.y + kHead;
+  // The way ahead is judged from the ground: a jump ends and a roof runs out, and what he meets
+  // then is what stands on the track. Only a roof he is on, and the roofs joined to it, carry him.
+  const float ground_feet = kGroundY - kFeet, ground_head = kGroundY + kHead;
+  const bool up_high = feet > kRoofTop - 0.6f;
   const float front = runner.z + 0.46f;
+  struct Hit {
+    float d;  // where he meets it, in his own run
+    const Seen* s;
+  };
+  std::vector<Hit> hits;
+  std::vector<const Seen*> ramps, roofs;
   for (int l = 0; l < 3; ++l) {
     const float cx = lanes::kCentres[l];
     LaneView& lane = v[static_cast<size_t>(l)];
-    float ramp_start = 1e9f;
+    hits.clear();
+    ramps.clear();
+    roofs.clear();
     for (const Seen& s : seen) {
-      if (s.hi.x < cx - kLaneHalf || s.lo.x > cx + kLaneHalf) continue;
       if (s.hi.z < runner.z - 1.0f) continue;  // behind him
+      if (s.hi.x < cx - kLaneHalf || s.lo.x > cx + kLaneHalf) {
+        // A carriage's sides stand at the lane's edges: beside him they bounce a lane change
+        // back, though nothing is left in the middle of the lane once its front is past.
+        if (s.kind == Seen::Kind::hazard && s.hi.x >= cx - kSideReach && s.lo.x <= cx + kSideReach && s.hi.y > feet &&
+            s.lo.y < head && s.lo.z < front + 2.5f && s.hi.z > runner.z + kSidePassed) {
+          lane.clear_beside = false;
+          lane.opens = std::max(lane.opens, s.hi.z - runner.z - kSidePassed);
+        }
+        continue;
+      }
       if (s.kind == Seen::Kind::coin) {
         ++lane.coins;
         continue;
       }
       if (s.kind == Seen::Kind::ramp) {
-        ramp_start = std::min(ramp_start, s.lo.z - front);
+        ramps.push_back(&s);
         continue;
       }
-      if (s.hi.y <= feet || s.lo.y >= head) continue;  // over his head or under his feet
-      // Beside him now: he could not change into this lane.
-      if (s.lo.z < front + 2.5f && s.hi.z > runner.z - 1.0f) lane.clear_beside = false;
-      const float d = s.lo.z - front;
+      if (s.kind == Seen::Kind::roof) {
+        if (s.closing <= 0) roofs.push_back(&s);
+        continue;
+      }
+      if (s.hi.y <= ground_feet || s.lo.y >= ground_head) continue;  // over the track or under it
+      // A rolling train meets him sooner than where it is now.
+      const float meet = run_speed / (run_speed + std::max(s.closing, 0.0f));
+      const float d = (s.lo.z - front) * (s.lo.z > front ? meet : 1.0f);
+      // Beside him now, or there before a lane change ends: he could not change into this lane.
+      if (d < 2.5f && s.hi.z > runner.z - 1.0f && s.hi.y > feet && s.lo.y < head) {
+        lane.clear_beside = false;
+        lane.opens = std::max(lane.opens, s.hi.z - runner.z + 1.0f);
+      }
       if (d < -0.5f) continue;
-      if (d < lane.hazard) {
-        lane.hazard = std::max(d, 0.0f);
-        lane.hazard_top = s.hi.y - feet;
-        lane.hazard_bottom = s.lo.y - feet;
+      hits.push_back({std::max(d, 0.0f), &s});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.d < y.d; });
+    // Up a ramp onto a standing train, he runs along its roof and over every carriage joined to
+    // it; what stands under the roof's height there is beneath his feet.
+    float roof_end = -1e9f;
+    auto along_roofs = [&](float from) {
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (const Seen* r : roofs) {
+          if (r->lo.z <= roof_end + 1.0f && r->hi.z > roof_end && r->hi.z > from) {
+            roof_end = r->hi.z;
+            grew = true;
+          }
+        }
+      }
+    };
+    if (feet > kRoofTop + 0.2f) roof_end = runner.z;  // in the air off a roof: he comes down on the next
+    if (up_high) {
+      // On a roof already (his own lane's, or one level with him beside).
+      for (const Seen* r : roofs) {
+        if (r->lo.z <= runner.z + 0.5f && r->hi.z > runner.z && r->hi.y <= feet + 0.5f) roof_end = std::max(roof_end, r->hi.z);
+      }
+      along_roofs(runner.z);
+    }
+    bool nearest_set = false;
+    for (const Hit& h : hits) {
+      const Seen& s = *h.s;
+      const bool under_roof = s.closing <= 0 && s.hi.y <= kRoofTop + 0.1f;
+      bool ridden = under_roof && s.lo.z <= roof_end + 1.0f;
+      if (!ridden && under_roof) {
+        for (const Seen* r : ramps) {
+          if (r->lo.z < s.lo.z && r->hi.z >= s.lo.z - 1.5f) ridden = true;
+        }
+      }
+      // A short gap to the next carriage is jumped from the roof's end.
+      if (!ridden && under_roof && roof_end > -1e8f && s.lo.z > roof_end && s.lo.z <= roof_end + kLeapGap) {
+        ridden = true;
+        if (lane.leap > 1e8f) lane.leap = std::max(roof_end - front, 0.0f);
+      }
+      if (ridden) {
+        roof_end = std::max(roof_end, s.hi.z);
+        along_roofs(s.lo.z);  // along the roof that starts there and every roof joined to it
+        if (!nearest_set) {
+          nearest_set = true;
+          lane.hazard = h.d;
+          lane.hazard_top = s.hi.y - ground_feet;
+          lane.hazard_bottom = s.lo.y - ground_feet;
+          lane.ramped = true;
+        }
+        continue;
+      }
+      const float top = s.hi.y - ground_feet, bottom = s.lo.y - ground_feet;
+      if (!nearest_set) {
+        nearest_set = true;
+        lane.hazard = h.d;
+        lane.hazard_top = top;
+        lane.hazard_bottom = bottom;
+      }
+      if (top > kJumpable && bottom < kRollable) {
+        lane.wall = h.d;
+        break;
       }
     }
-    lane.ramped = ramp_start < lane.hazard;
   }
   return v;
 }
@@ -73,17 +178,20 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
 Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
   const LaneView& here = lanes[static_cast<size_t>(lane)];
   const float change_reach = speed * kLaneChangeTime + 3.0f;
-  const float hop_reach = speed * kHopTime + 1.0f;
-  // How far a lane lets him run; a ramp over its hazard counts as a long way.
-  auto room = [&](const LaneView& l) { return l.ramped ? l.hazard + 40.0f : l.hazard; };
+  auto passable = [](const LaneView& l) {
+    return l.ramped || l.hazard_top <= kJumpable || l.hazard_bottom >= kRollable;
+  };
+  // How far a lane lets him run before something he cannot get past.
+  auto room = [&](const LaneView& l) { return l.hazard >= 1e8f || passable(l) ? l.wall : l.hazard; };
   auto toward = [&](int to) { return to > lane ? Move::right : Move::left; };
 
-  if (!here.ramped && here.hazard < change_reach) {
-    const bool low = here.hazard_top <= kJumpable, high = here.hazard_bottom >= kRollable;
-    if (low || high) return here.hazard < hop_reach ? (low ? Move::jump : Move::roll) : Move::none;
-    // A wall: into the neighbour with the most room, if it is open beside him.
+  const float here_room = room(here);
+  if (here.leap < kLeapReach) return Move::jump;
+  // Something he cannot pass comes soon: into the neighbour with the most room that is open
+  // beside him, or else the one that opens beside him first.
+  if (here_room < change_reach) {
     int best = -1;
-    float best_room = room(here);
+    float best_room = here_room;
     for (int n : {lane - 1, lane + 1}) {
       if (n < 0 || n > 2) continue;
       const LaneView& l = lanes[static_cast<size_t>(n)];
@@ -92,20 +200,39 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
         best_room = room(l);
       }
     }
-    if (best >= 0) return toward(best);
-    // Both neighbours shut: the far lane through the middle is the way, once the middle opens.
-    return Move::none;
+    // Into another wall only a little farther off is no way out; while there is time, he waits
+    // for a neighbour to open beside him instead.
+    const bool last_chance = here_room < speed * 0.3f + 1.5f;
+    if (best >= 0 && (best_room > here_room + 4.0f || last_chance)) {
+      // A neighbour with far more room that opens beside him in a moment is worth the wait, if
+      // a lane change still fits in after it.
+      for (int n : {lane - 1, lane + 1}) {
+        if (n < 0 || n > 2) continue;
+        const LaneView& l = lanes[static_cast<size_t>(n)];
+        if (!l.clear_beside && l.opens < here_room - (speed * 0.15f + 1.0f) && room(l) > best_room + 4.0f) return Move::none;
+      }
+      return toward(best);
+    }
   }
-  // Nothing near: head for room first, then for coins.
+  // A barrier to jump or roll under, or a ramp to run up: take it when it comes.
+  if (here.hazard < 1e8f && !here.ramped && passable(here)) {
+    const bool jump = here.hazard_top <= kJumpable;
+    if (here.hazard < (jump ? kJumpReach : kRollReach)) return jump ? Move::jump : Move::roll;
+    if (here.hazard < change_reach) return Move::none;
+  }
+  if (here_room < change_reach) return Move::none;
+  // Nothing pressing: head for room first, then for coins.
   int best = lane;
-  float best_score = std::min(room(here), 60.0f) + static_cast<float>(here.coins) * 2.0f;
+  float best_score = std::min(here_room, 60.0f) + static_cast<float>(here.coins) * 2.0f;
   for (int n = 0; n < 3; ++n) {
     if (n == lane) continue;
     const LaneView& l = lanes[static_cast<size_t>(n)];
     // Only lanes whose way there is open: the neighbour itself, or the middle on the way.
     const LaneView& via = lanes[static_cast<size_t>((n + lane) / 2)];
     if (!l.clear_beside || !via.clear_beside) continue;
-    if (room(l) < change_reach * 1.5f || room(via) < change_reach) continue;
+    // Passing through, he must not meet a barrier mid-change.
+    if (room(l) < change_reach * 1.5f || room(via) < change_reach || (!via.ramped && via.hazard < change_reach)) continue;
+    if (!l.ramped && l.hazard < change_reach) continue;
     const float score = std::min(room(l), 60.0f) + static_cast<float>(l.coins) * 2.0f;
     if (score > best_score + 6.0f) {
       best = n;
@@ -124,8 +251,10 @@ void Autoplayer::gather(engine::Engine& eng, const glm::vec3& runner) {
     Seen::Kind kind;
     if (is_hazard(tag)) {
       kind = Seen::Kind::hazard;
-    } else if (tag == tags::upcamera || tag == tags::mai) {
+    } else if (tag == tags::upcamera) {
       kind = Seen::Kind::ramp;
+    } else if (tag == tags::headship) {
+      kind = Seen::Kind::roof;
     } else if (tag == tags::coin) {
       kind = Seen::Kind::coin;
     } else {
@@ -146,7 +275,12 @@ void Autoplayer::gather(engine::Engine& eng, const glm::vec3& runner) {
       continue;  // nothing solid to run into
     }
     if (centre.z - half.z > runner.z + kSight) continue;  // too far to make out
-    seen_.push_back({centre - half, centre + half, kind});
+    // A carriage under a rolling train's mover comes toward him.
+    float closing = 0;
+    for (engine::GameObject* a = o->parent(); a; a = a->parent()) {
+      if (a->get<Shipmuving>()) closing = kTrainRoll;
+    }
+    seen_.push_back({centre - half, centre + half, kind, closing});
   }
 }
 
@@ -190,6 +324,7 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   if (!playing) {
     // Between runs: a person waits a moment, then presses what the screen offers.
     target_lane_ = -1;
+    hop_until_z_ = -1e9f;
     if (++idle_frames_ % 45 == 0) {
       for (const char* b : {"btntaptocontinue", "btnusekeys", "Playagainshowhide", "btnplay", "PlayGameBtn"}) {
         if (engine::find_button(b) && press(b)) break;
@@ -223,15 +358,37 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
     cooldown_ = 20;
     return;
   }
-  // Mid-change he is still heading for the lane he was sent to.
-  if (target_lane_ >= 0 && std::abs(pos.x - lanes::kCentres[target_lane_]) > 0.3f) return;
+  const float speed = PlayermuvingShared::speedmuving * eng.time().scale;
+  const auto view = look(seen_, pos, PlayermuvingShared::speedmuving);
+  // Mid-change he is still heading for the lane he was sent to; a swipe now would wait behind
+  // the first. A change that never began (the swipe fell on a frame that ignored it) is let go.
+  if (target_lane_ >= 0 && std::abs(pos.x - lanes::kCentres[target_lane_]) > 0.3f && ++target_frames_ < 30) {
+    // Still, a barrier in the lane he is entering is jumped or rolled under on time.
+    const Move hop = choose(view, target_lane_, speed);
+    if ((hop == Move::jump || hop == Move::roll) && pos.z >= hop_until_z_) {
+      hop_until_z_ = pos.z + view[static_cast<size_t>(target_lane_)].hazard + 1.0f;
+      if (hop == Move::roll) hop_until_z_ = std::max(hop_until_z_, pos.z + kRollRun + 0.2f);
+      swipe(eng, hop);
+      cooldown_ = 4;
+    }
+    return;
+  }
   target_lane_ = -1;
-  const Move m = choose(look(seen_, pos), lane, PlayermuvingShared::speedmuving * eng.time().scale);
+  target_frames_ = 0;
+  Move m = choose(view, lane, speed);
+  // One jump or roll per barrier: swiping again mid-air or mid-roll would spoil the first.
+  if ((m == Move::jump || m == Move::roll) && pos.z < hop_until_z_) m = Move::none;
+  if (m == Move::jump || m == Move::roll) {
+    const LaneView& here = view[static_cast<size_t>(lane)];
+    hop_until_z_ = pos.z + (here.leap < 1e8f ? here.leap + 3.0f : here.hazard + 1.0f);
+    // The first roll's end stands him up whatever came after it: a second one waits for it.
+    if (m == Move::roll) hop_until_z_ = std::max(hop_until_z_, pos.z + kRollRun + 0.2f);
+  }
   if (m == Move::none) return;
   if (m == Move::left) target_lane_ = lane - 1;
   if (m == Move::right) target_lane_ = lane + 1;
   swipe(eng, m);
-  cooldown_ = m == Move::jump || m == Move::roll ? 20 : 6;
+  cooldown_ = m == Move::jump || m == Move::roll ? 4 : 6;
 }
 
 void Autoplayer::report(std::ostream& out) {

@@ -16,16 +16,21 @@ namespace game::autoplay {
 // An axis-aligned box of the world the player can see.
 struct Seen {
   glm::vec3 lo, hi;
-  enum class Kind : uint8_t { hazard, ramp, coin } kind;
+  enum class Kind : uint8_t { hazard, ramp, coin, roof } kind;
+  float closing = 0;  // how fast it comes toward the runner (a rolling train), units per game second
 };
 
 // What one lane looks like from the runner, in distances ahead of his front.
 struct LaneView {
-  float hazard = 1e9f;       // nearest hazard that would hit his body
+  float hazard = 1e9f;       // nearest hazard that would hit his body (a rolling train's counts
+                             // as where they meet, as if it stood still)
   float hazard_top = 0;      // its top and bottom, relative to his feet
   float hazard_bottom = 0;
   bool ramped = false;       // a ramp leads up before that hazard: the way goes over it
+  float wall = 1e9f;         // the first hazard he can neither jump, roll under nor run over
+  float leap = 1e9f;         // the end of the roof he runs along, where a jump takes him to the next
   bool clear_beside = true;  // nothing beside him now: a lane change into it is safe
+  float opens = 0;           // how much farther he runs before it is clear beside him
   int coins = 0;             // coins within reach
 };
 
@@ -36,8 +41,8 @@ enum class Move : uint8_t { none, left, right, jump, roll };
 Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed);
 
 // Sorts what is seen into the three lanes for a runner at `runner` (his origin; the body spans
-// 0.95 below to 0.8 above it).
-std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& runner);
+// 0.95 below to 0.8 above it) running `run_speed` units per game second.
+std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& runner, float run_speed = 16.0f);
 
 class Autoplayer : public engine::Autoplayer {
  public:
@@ -58,6 +63,8 @@ class Autoplayer : public engine::Autoplayer {
   int cooldown_ = 0;
   int idle_frames_ = 0;
   int target_lane_ = -1;
+  int target_frames_ = 0;
+  float hop_until_z_ = -1e9f;  // no second jump or roll before he is past this
   bool was_playing_ = false;
   int deaths_ = 0;
   int runs_ = 0;

@@ -30,6 +30,19 @@ TEST(AutoplayChooseTest, ReactsToWhatIsAheadInItsLane) {
   ramp.ramped = true;
   LaneView shut = wall_at(20);
   shut.clear_beside = false;
+  LaneView track_low = wall_at(3);
+  track_low.hazard_top = 1.15f;
+  track_low.hazard_bottom = 0.3f;
+  LaneView low_then_wall = low;
+  low_then_wall.wall = 8;
+  LaneView shut_open_behind;  // a carriage beside him, nothing after it
+  shut_open_behind.clear_beside = false;
+  shut_open_behind.opens = 20;
+  LaneView shut_opening = shut_open_behind;  // the carriage beside him ends just ahead
+  shut_opening.opens = 0.3f;
+  LaneView leap = wall_at(6);
+  leap.ramped = true;
+  leap.leap = 0.5f;
   LaneView low_far = low;
   low_far.hazard = 9;  // in reach for a lane change, too early for a jump
 
@@ -52,6 +65,16 @@ TEST(AutoplayChooseTest, ReactsToWhatIsAheadInItsLane) {
            Case{"edge lane wall: the middle", {wall_at(5), open_lane(), wall_at(30)}, 0, Move::right},
            Case{"open: the lane with room when his own shuts far ahead", {open_lane(), wall_at(15), wall_at(15)}, 1,
                 Move::left},
+           Case{"a barrier as tall as the track's low one (1.15): jump", {open_lane(), track_low, open_lane()}, 1, Move::jump},
+           Case{"wall: not into a wall barely farther; wait for the shut lane", {shut_open_behind, wall_at(8), wall_at(10)}, 1,
+                Move::none},
+           Case{"wall at the last moment: the farther one is better than none", {shut_open_behind, wall_at(3), wall_at(6)}, 1,
+                Move::right},
+           Case{"wall at the last moment, the open lane opens beside him now: wait for it",
+                {shut_opening, wall_at(5), wall_at(6)}, 1, Move::none},
+           Case{"at a roof's end with a carriage after the gap: jump", {open_lane(), leap, open_lane()}, 1, Move::jump},
+           Case{"a barrier he could jump, a wall behind it: out of the lane", {wall_at(30), low_then_wall, open_lane()}, 1,
+                Move::right},
        }) {
     EXPECT_EQ(game::autoplay::choose(c.lanes, c.lane, speed), c.expect) << c.what;
   }
@@ -88,4 +111,82 @@ TEST(AutoplayLookTest, SortsBoxesIntoLanesByWhatWouldHitTheBody) {
   EXPECT_EQ(v[0].coins, 1);
   EXPECT_TRUE(v[0].clear_beside);
   EXPECT_TRUE(v[1].clear_beside);
+}
+
+// What sort() must make of the track's real pieces, at the sizes the obstacle builders give them.
+TEST(AutoplayLookTest, SeesTrainsTheWayTheyCanBePassed) {
+  const glm::vec3 runner(0, 0.8f, 100);  // feet at -0.15, front at 100.46
+  const float feet = -0.16f, roof = 2.84f;
+  auto carriage = [&](float x, float z, float closing = 0) {
+    return std::vector<Seen>{
+        {{x - 1.1f, feet, z}, {x + 1.1f, 2.63f, z + 0.3f}, Seen::Kind::hazard, closing},        // front
+        {{x - 1.1f, feet, z + 0.4f}, {x - 0.9f, roof, z + 8}, Seen::Kind::hazard, closing},     // side
+        {{x + 0.9f, feet, z + 0.4f}, {x + 1.1f, roof, z + 8}, Seen::Kind::hazard, closing},     // side
+        {{x - 1.1f, 2.64f, z}, {x + 1.1f, 3.04f, z + 8}, Seen::Kind::roof, closing},
+    };
+  };
+  std::vector<Seen> seen;
+  auto add = [&](const std::vector<Seen>& part) { seen.insert(seen.end(), part.begin(), part.end()); };
+  // Middle: a train rolling toward him at 10 while he runs 16; 26 units off, they meet after 16.
+  add(carriage(0, 126.46f, 10));
+  // Left: a ramp onto two joined carriages, then a gap and a third carriage he must go round.
+  seen.push_back({{-3.55f, -0.48f, 111.9f}, {-1.45f, 3.04f, 120.2f}, Seen::Kind::ramp});
+  add(carriage(-2.5f, 120.0f));
+  add(carriage(-2.5f, 128.0f));
+  add(carriage(-2.5f, 150.0f));
+  // Right: a carriage whose front he has passed: only its sides are left beside him.
+  add(carriage(2.5f, 95.0f));
+  const auto v = game::autoplay::look(seen, runner, 16);
+
+  EXPECT_NEAR(v[1].hazard, 16.0f, 1e-3f) << "a rolling train counts where they meet";
+  EXPECT_NEAR(v[1].wall, 16.0f, 1e-3f);
+  EXPECT_FALSE(v[1].ramped);
+
+  EXPECT_TRUE(v[0].ramped) << "the ramp leads onto the first carriage";
+  EXPECT_NEAR(v[0].hazard, 120.0f - 100.46f, 1e-3f);
+  EXPECT_NEAR(v[0].wall, 150.0f - 100.46f, 1e-3f) << "the joined carriage is run over, the one after the gap is not";
+
+  EXPECT_FALSE(v[2].clear_beside) << "its sides bounce a lane change back";
+  EXPECT_TRUE(v[0].clear_beside);
+
+  // From the middle, with a carriage ahead on the right, the way is up the ramp's lane; the
+  // rolling train is 15.5 off but meets him within a lane change's reach.
+  std::vector<Seen> boxed = seen;
+  const auto right_train = carriage(2.5f, 115.0f);
+  boxed.insert(boxed.end(), right_train.begin(), right_train.end());
+  EXPECT_EQ(game::autoplay::choose(game::autoplay::look(boxed, {0, 0.8f, 110}, 16), 1, 12.8f), Move::left);
+
+  // The same rolling train standing still is as far as it looks.
+  for (Seen& s : seen) s.closing = 0;
+  EXPECT_NEAR(game::autoplay::look(seen, runner, 16)[1].hazard, 26.0f, 1e-3f);
+}
+
+TEST(AutoplayLookTest, FromARoofTheNextCarriageIsReachedByAJump) {
+  auto carriage = [](float z) {
+    return std::vector<Seen>{
+        {{-1.1f, -0.16f, z}, {1.1f, 2.63f, z + 0.3f}, Seen::Kind::hazard},
+        {{-1.1f, 2.64f, z}, {1.1f, 3.04f, z + 8}, Seen::Kind::roof},
+    };
+  };
+  std::vector<Seen> seen = carriage(100);
+  for (const Seen& s : carriage(114)) seen.push_back(s);  // 6 after the first roof ends
+  for (const Seen& s : carriage(140)) seen.push_back(s);  // too far to jump to
+  struct Case {
+    const char* what;
+    glm::vec3 runner;
+    float leap, wall;
+  };
+  for (const Case& c : {
+           Case{"running on the roof", {0, 3.95f, 104}, 108 - 104.46f, 140 - 104.46f},
+           Case{"in the air over the gap", {0, 5.2f, 110}, 0, 140 - 110.46f},
+           Case{"on the ground beside it: every front is a wall", {0, 0.8f, 95}, 1e9f, 100 - 95.46f},
+       }) {
+    const auto v = game::autoplay::look(seen, c.runner, 16);
+    if (c.leap > 1e8f) {
+      EXPECT_GT(v[1].leap, 1e8f) << c.what;
+    } else {
+      EXPECT_NEAR(v[1].leap, c.leap, 1e-3f) << c.what;
+    }
+    EXPECT_NEAR(v[1].wall, c.wall, 1e-3f) << c.what;
+  }
 }
