@@ -203,26 +203,27 @@ int Animator::find_state(int layer, std::string_view name) const {
   return -1;
 }
 
-bool Animator::play(std::string_view state, int layer, float normalized_time) {
+int Animator::playable_state(int layer, std::string_view state) {
   if (!started_) restart();
   const int s = find_state(layer, state);
   if (s < 0 || static_cast<size_t>(layer) >= layers_.size()) {
     log::warn("animator on '{}' has no state '{}' on layer {}", game_object() ? game_object()->name() : "?", state,
               layer);
-    return false;
+    return -1;
   }
+  return s;
+}
+
+bool Animator::play(std::string_view state, int layer, float normalized_time) {
+  const int s = playable_state(layer, state);
+  if (s < 0) return false;
   enter(layer, s, 0.0f, normalized_time);
   return true;
 }
 
 bool Animator::cross_fade(std::string_view state, float seconds, int layer) {
-  if (!started_) restart();
-  const int s = find_state(layer, state);
-  if (s < 0 || static_cast<size_t>(layer) >= layers_.size()) {
-    log::warn("animator on '{}' has no state '{}' on layer {}", game_object() ? game_object()->name() : "?", state,
-              layer);
-    return false;
-  }
+  const int s = playable_state(layer, state);
+  if (s < 0) return false;
   enter(layer, s, std::max(0.0f, seconds));
   return true;
 }

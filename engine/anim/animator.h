@@ -191,6 +191,8 @@ class Animator : public Animated {
   void restart();
   void compile();
   int find_state(int layer, std::string_view name) const;
+  // The state to play by name, starting the controller first; -1 (and a log line) if none.
+  int playable_state(int layer, std::string_view state);
   void enter(int layer, int state, float blend, float normalized_time = 0.0f);
   int flag_index(std::string_view flag) const;
   void check_transitions(int layer);

@@ -1,21 +1,14 @@
 #include "game/chase/TagetLockAT.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
+#include "game/chase/folow.h"
 
 namespace game {
 
 void TagetLockAT::update() {
   if (!TAGETPLAYER) return;
-  const glm::vec3 t = TAGETPLAYER->transform.position();
-  wantedHeight = t.y + height;
-  wantedHeight1 = t.x + height1;
-  const glm::vec3 at = transform().position();
-  const float dt = static_cast<float>(engine::time::delta());
-  currentHeight = at.y + (wantedHeight - at.y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
-  currentHeight1 = at.x + (wantedHeight1 - at.x) * std::clamp(heightDamping1 * dt, 0.0f, 1.0f);
-  transform().set_position({currentHeight1, std::clamp(currentHeight, -1.0f, 7.0f), t.z});
+  transform().set_position(follow_step(*this, TAGETPLAYER->transform.position(), transform().position(),
+                                       static_cast<float>(engine::time::delta())));
 }
 
 }  // namespace game
