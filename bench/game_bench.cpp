@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   setenv("ALSOFT_DRIVERS", "null", 0);
   engine::log::init("");
   spdlog::set_level(spdlog::level::warn);
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("quillo_bench_" + std::to_string(getpid()));
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("quillo_bench_" + std::to_string(getpid()));
 
   engine::EngineConfig cfg;
   cfg.seed = 1;
@@ -139,15 +140,15 @@ int main(int argc, char** argv) {
     if (!game::PlayermuvingShared::isplay) continue;
     cost.push_back(total);
     physics.push_back(probe.stepped ? std::chrono::duration<double>(probe.physics_done - probe.begin).count() : 0.0);
-    updates.push_back(std::chrono::duration<double>(probe.updates_done - (probe.stepped ? probe.physics_done : probe.begin))
-                          .count());
+    updates.push_back(
+        std::chrono::duration<double>(probe.updates_done - (probe.stepped ? probe.physics_done : probe.begin)).count());
     if (eng.time().time > warm_until) {
       allocs_steady += a1 - a0;
       ++steady_frames;
     }
   }
-  std::printf("game bench: %llu frames, %.0f s of game time, %zu frames in runs\n", static_cast<unsigned long long>(frames),
-              eng.time().time, cost.size());
+  std::printf("game bench: %llu frames, %.0f s of game time, %zu frames in runs\n",
+              static_cast<unsigned long long>(frames), eng.time().time, cost.size());
   bot->report(std::cout);
   if (cost.empty()) return 1;
   std::vector<double> sorted = cost;
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
     sum_u += updates[i];
   }
   const double mean = sum / static_cast<double>(cost.size());
-  const double p99 = sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
+  const double p99 =
+      sorted[std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())))];
   std::printf("frame cost: mean %.3f ms, p99 %.3f ms, max %.3f ms\n", mean * 1e3, p99 * 1e3, sorted.back() * 1e3);
   std::printf("share: physics (fixed updates, Bullet, contacts) %.0f%%, updates and routines %.0f%%, the rest %.0f%%\n",
               100 * sum_p / sum, 100 * sum_u / sum, 100 * (sum - sum_p - sum_u) / sum);

@@ -55,7 +55,8 @@ struct Scene {
     cam->transform.set_position({0, 5, -8});
     cam->transform.look_at({0, 1, 20});
     cam->add<engine::Camera>()->far_plane = 200;
-    GameObject::create("Ground")->add<engine::MeshRenderer>(engine::mesh::plane({60, 300}), Material::opaque({0.5f, 0.7f, 0.3f, 1}));
+    GameObject::create("Ground")->add<engine::MeshRenderer>(engine::mesh::plane({60, 300}),
+                                                            Material::opaque({0.5f, 0.7f, 0.3f, 1}));
 
     // 300 boxes: one bevelled mesh in many colours, a plain box once far away.
     const auto crate = engine::mesh::with_lod(engine::mesh::bevelled_box({1.6f, 1.6f, 1.6f}, 0.15f, glm::vec4(1), 2),
@@ -70,10 +71,20 @@ struct Scene {
     }
     // 500 coins down three lanes: rim and face up close, a plain eight-sided disc far away.
     const auto coin = engine::mesh::with_lod(
-        engine::mesh::merge({{engine::mesh::cylinder(0.42f, 0.09f, glm::vec4(1), 16), {}, {90, 0, 0}, glm::vec3(1), {1, 0.76f, 0.03f, 1}},
-                             {engine::mesh::cylinder(0.28f, 0.11f, glm::vec4(1), 16), {}, {90, 0, 0}, glm::vec3(1), {1, 0.88f, 0.5f, 1}}},
+        engine::mesh::merge({{engine::mesh::cylinder(0.42f, 0.09f, glm::vec4(1), 16),
+                              {},
+                              {90, 0, 0},
+                              glm::vec3(1),
+                              {1, 0.76f, 0.03f, 1}},
+                             {engine::mesh::cylinder(0.28f, 0.11f, glm::vec4(1), 16),
+                              {},
+                              {90, 0, 0},
+                              glm::vec3(1),
+                              {1, 0.88f, 0.5f, 1}}},
                             "coin"),
-        engine::mesh::merge({{engine::mesh::cylinder(0.42f, 0.09f, glm::vec4(1), 8), {}, {90, 0, 0}, glm::vec3(1), {1, 0.8f, 0.1f, 1}}}, "far_coin"),
+        engine::mesh::merge(
+            {{engine::mesh::cylinder(0.42f, 0.09f, glm::vec4(1), 8), {}, {90, 0, 0}, glm::vec3(1), {1, 0.8f, 0.1f, 1}}},
+            "far_coin"),
         25.0f);
     for (int i = 0; i < 500; ++i) {
       GameObject* o = GameObject::create("Coin");
@@ -83,24 +94,28 @@ struct Scene {
 
     // A full HUD and a shop strip: bars, counters, icons, buttons, a slider, a carousel.
     GameObject* canvas = engine::ui::canvas("Canvas");
-    GameObject* top = engine::ui::panel(canvas, "Top", {{0, 1}, {1, 1}, {0, -20}, {-40, 180}, {0.5f, 1}}, {0, 0, 0, 0.5f}, 40);
+    GameObject* top =
+        engine::ui::panel(canvas, "Top", {{0, 1}, {1, 1}, {0, -20}, {-40, 180}, {0.5f, 1}}, {0, 0, 0, 0.5f}, 40);
     const char* counters[] = {"coin", "key", "hoverboard", "mystery_box"};
     for (int i = 0; i < 4; ++i) {
       const float a = 0.125f + 0.25f * static_cast<float>(i);
       engine::ui::icon(top, counters[i], Place::at({a, 0.5f}, {-60, 0}, {90, 90}), counters[i]);
-      engine::ui::label(top, "Count", Place::at({a, 0.5f}, {40, 0}, {140, 80}), std::to_string(1234 * (i + 1)), 48)->outline = 3;
+      engine::ui::label(top, "Count", Place::at({a, 0.5f}, {40, 0}, {140, 80}), std::to_string(1234 * (i + 1)), 48)
+          ->outline = 3;
     }
     engine::ui::label(canvas, "Score", Place::at({0.5f, 1}, {0, -260}, {900, 120}), "0004521", 110)->outline = 5;
     const auto& names = engine::icon_names();
     for (size_t i = 0; i < names.size(); ++i) {
-      GameObject* slot = engine::ui::panel(canvas, "PowerUp", Place::at({0.05f + 0.1f * static_cast<float>(i), 0.7f}, {0, 0}, {96, 140}),
+      GameObject* slot = engine::ui::panel(canvas, "PowerUp",
+                                           Place::at({0.05f + 0.1f * static_cast<float>(i), 0.7f}, {0, 0}, {96, 140}),
                                            {1, 1, 1, 0.4f}, 24);
       engine::ui::icon(slot, names[i], Place::at({0.5f, 0.6f}, {0, 0}, {80, 80}), names[i]);
       engine::ui::slider(slot, "Timer", Place::at({0.5f, 0.15f}, {0, 0}, {80, 20}), 0, 1, 0.6f, {0.3f, 0.9f, 0.3f, 1});
     }
     engine::ScrollView* shop = engine::ui::scroll_view(canvas, "Shop", {{0, 0}, {1, 0}, {0, 360}, {0, 420}, {0.5f, 0}});
     for (int i = 0; i < 8; ++i) {
-      GameObject* card = engine::ui::panel(shop->content->game_object(), "Card", Place::at({0.5f, 0.5f}, {static_cast<float>(i) * 360.0f, 0}, {320, 400}),
+      GameObject* card = engine::ui::panel(shop->content->game_object(), "Card",
+                                           Place::at({0.5f, 0.5f}, {static_cast<float>(i) * 360.0f, 0}, {320, 400}),
                                            {0.2f, 0.25f, 0.5f, 0.9f}, 30);
       engine::ui::label(card, "Name", {{0, 1}, {1, 1}, {0, -40}, {-20, 60}}, "Runner " + std::to_string(i + 1), 40);
       engine::ui::button(card, "Buy", Place::at({0.5f, 0}, {0, 70}, {240, 90}), "25,000", {0.2f, 0.7f, 0.2f, 1});

@@ -60,9 +60,8 @@ size_t Animation::count() const {
 
 void Animation::animation_pass(float scaled_dt, float real_dt) {
   if (!sorted_) {
-    std::stable_sort(list_.begin(), list_.end(), [](Animated* a, Animated* b) {
-      return (a ? a->sequence_ : 0) < (b ? b->sequence_ : 0);
-    });
+    std::stable_sort(list_.begin(), list_.end(),
+                     [](Animated* a, Animated* b) { return (a ? a->sequence_ : 0) < (b ? b->sequence_ : 0); });
     sorted_ = true;
   }
   in_pass_ = true;

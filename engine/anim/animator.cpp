@@ -25,7 +25,7 @@ struct Animator::Compiled {
     float exit_time;
   };
   struct StateEvents {
-    std::vector<float> times;  // seconds, sorted
+    std::vector<float> times;   // seconds, sorted
     std::vector<size_t> order;  // index into AnimState::events for each time
   };
   struct Layer {
@@ -249,7 +249,9 @@ void Animator::enter(int layer, int state, float blend, float normalized_time) {
 const std::string& Animator::current_state(int layer) const {
   if (layer < 0 || static_cast<size_t>(layer) >= layers_.size() || layers_[static_cast<size_t>(layer)].state < 0)
     return kNoState;
-  return controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].name;
+  return controller_->layers[static_cast<size_t>(layer)]
+      .states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)]
+      .name;
 }
 
 float Animator::state_time(int layer) const {
@@ -257,7 +259,8 @@ float Animator::state_time(int layer) const {
 }
 
 float Animator::normalized_time(int layer) const {
-  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size() || layers_[static_cast<size_t>(layer)].state < 0) return 0;
+  if (layer < 0 || static_cast<size_t>(layer) >= layers_.size() || layers_[static_cast<size_t>(layer)].state < 0)
+    return 0;
   const LayerRun& r = layers_[static_cast<size_t>(layer)];
   return r.time / state_length(controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(r.state)]);
 }
@@ -267,14 +270,17 @@ bool Animator::in_transition(int layer) const {
 }
 
 void Animator::set_layer_weight(int layer, float w) {
-  if (layer >= 0 && static_cast<size_t>(layer) < layers_.size()) layers_[static_cast<size_t>(layer)].weight = std::clamp(w, 0.0f, 1.0f);
+  if (layer >= 0 && static_cast<size_t>(layer) < layers_.size())
+    layers_[static_cast<size_t>(layer)].weight = std::clamp(w, 0.0f, 1.0f);
 }
 
 float Animator::layer_weight(int layer) const {
   return layer >= 0 && static_cast<size_t>(layer) < layers_.size() ? layers_[static_cast<size_t>(layer)].weight : 0.0f;
 }
 
-void Animator::on_event(std::string name, std::function<void()> fn) { handlers_.emplace_back(std::move(name), std::move(fn)); }
+void Animator::on_event(std::string name, std::function<void()> fn) {
+  handlers_.emplace_back(std::move(name), std::move(fn));
+}
 
 // ---- IK settings --------------------------------------------------------------------------------
 
@@ -285,10 +291,14 @@ struct ChainNames {
 };
 ChainNames default_chain(IkGoal g) {
   switch (g) {
-    case IkGoal::left_hand: return {bone_id("arm_l"), bone_id("forearm_l"), bone_id("hand_l"), {0, 0, -1}};
-    case IkGoal::right_hand: return {bone_id("arm_r"), bone_id("forearm_r"), bone_id("hand_r"), {0, 0, -1}};
-    case IkGoal::left_foot: return {bone_id("leg_l"), bone_id("shin_l"), bone_id("foot_l"), {0, 0, 1}};
-    case IkGoal::right_foot: return {bone_id("leg_r"), bone_id("shin_r"), bone_id("foot_r"), {0, 0, 1}};
+    case IkGoal::left_hand:
+      return {bone_id("arm_l"), bone_id("forearm_l"), bone_id("hand_l"), {0, 0, -1}};
+    case IkGoal::right_hand:
+      return {bone_id("arm_r"), bone_id("forearm_r"), bone_id("hand_r"), {0, 0, -1}};
+    case IkGoal::left_foot:
+      return {bone_id("leg_l"), bone_id("shin_l"), bone_id("foot_l"), {0, 0, 1}};
+    case IkGoal::right_foot:
+      return {bone_id("leg_r"), bone_id("shin_r"), bone_id("foot_r"), {0, 0, 1}};
   }
   return {};
 }
@@ -355,15 +365,18 @@ LocalPose* PoseContext::slot(BoneId bone) {
 void PoseContext::rotate(BoneId bone, const glm::vec3& euler_degrees) { rotate(bone, quat_from_euler(euler_degrees)); }
 
 void PoseContext::rotate(BoneId bone, const glm::quat& q) {
-  if (LocalPose* p = slot(bone)) p->rotation = animator_->slots_[static_cast<size_t>(animator_->slot_of_[bone])].rest.rotation * q;
+  if (LocalPose* p = slot(bone))
+    p->rotation = animator_->slots_[static_cast<size_t>(animator_->slot_of_[bone])].rest.rotation * q;
 }
 
 void PoseContext::offset(BoneId bone, const glm::vec3& v) {
-  if (LocalPose* p = slot(bone)) p->position = animator_->slots_[static_cast<size_t>(animator_->slot_of_[bone])].rest.position + v;
+  if (LocalPose* p = slot(bone))
+    p->position = animator_->slots_[static_cast<size_t>(animator_->slot_of_[bone])].rest.position + v;
 }
 
 void PoseContext::scale(BoneId bone, const glm::vec3& s) {
-  if (LocalPose* p = slot(bone)) p->scale = animator_->slots_[static_cast<size_t>(animator_->slot_of_[bone])].rest.scale * s;
+  if (LocalPose* p = slot(bone))
+    p->scale = animator_->slots_[static_cast<size_t>(animator_->slot_of_[bone])].rest.scale * s;
 }
 
 void PoseContext::set_local_position(BoneId bone, const glm::vec3& v) {
@@ -547,7 +560,8 @@ void Animator::root_motion(const AnimState& s, float prev, float now) {
       const float b = loop ? now - std::floor(now / len) * len : std::min(now, len);
       glm::quat d = glm::inverse(rotation_at(tr, a)) * rotation_at(tr, b);
       if (loop && std::floor(now / len) != std::floor(prev / len)) {
-        d = glm::inverse(rotation_at(tr, a)) * rotation_at(tr, len) * glm::inverse(rotation_at(tr, 0)) * rotation_at(tr, b);
+        d = glm::inverse(rotation_at(tr, a)) * rotation_at(tr, len) * glm::inverse(rotation_at(tr, 0)) *
+            rotation_at(tr, b);
       }
       if (d != glm::quat(1, 0, 0, 0)) t.set_local_rotation(t.local_rotation() * d);
     }

@@ -55,18 +55,18 @@ class PoseContext {
 using PoseFn = std::function<void(PoseContext&)>;
 
 struct AnimEvent {
-  float time = 0;          // seconds, or a fraction of the state's length when `normalized`
+  float time = 0;  // seconds, or a fraction of the state's length when `normalized`
   bool normalized = true;
-  std::string name;        // also delivered to handlers registered with Animator::on_event
+  std::string name;  // also delivered to handlers registered with Animator::on_event
   std::function<void(GameObject&)> call;
 };
 
 struct AnimState {
   std::string name;
-  PoseFn pose;                        // either a pose function...
-  std::shared_ptr<const Clip> clip;   // ...or a keyframed clip (paths from the animated object)
-  float length = 1.0f;                // seconds of one cycle (a clip brings its own)
-  bool loop = true;                   // a clip state follows its clip's own flag
+  PoseFn pose;                       // either a pose function...
+  std::shared_ptr<const Clip> clip;  // ...or a keyframed clip (paths from the animated object)
+  float length = 1.0f;               // seconds of one cycle (a clip brings its own)
+  bool loop = true;                  // a clip state follows its clip's own flag
   float speed = 1.0f;
   std::vector<AnimEvent> events;
 };
@@ -91,8 +91,8 @@ struct AnimLayer {
   std::vector<AnimState> states;
   std::string entry;  // empty: the first state
   std::vector<AnimTransition> transitions;
-  float weight = 1.0f;   // layers above the base blend over it, only on the bones they pose
-  bool ik_pass = true;   // behaviours get on_animator_ik(layer) for this layer
+  float weight = 1.0f;  // layers above the base blend over it, only on the bones they pose
+  bool ik_pass = true;  // behaviours get on_animator_ik(layer) for this layer
 };
 
 struct AnimatorController {
@@ -184,7 +184,7 @@ class Animator : public Animated {
     float weight = 0;
     BoneId upper = 0, lower = 0, end = 0;
     glm::vec3 pole{0, 0, -1};
-    bool custom = false;       // chain set by set_ik_chain, else the humanoid default
+    bool custom = false;  // chain set by set_ik_chain, else the humanoid default
     bool custom_pole = false;
   };
 

@@ -103,9 +103,13 @@ glm::vec4 Clip::sample(const Track& tr, float t) {
   float u = span > 0 ? (t - k[i0].time) / span : 1.0f;
   const bool quat = tr.channel == Channel::rotation;
   switch (tr.interp) {
-    case Interp::step: return k[i0].value;
-    case Interp::linear: break;
-    case Interp::smooth: u = u * u * (3.0f - 2.0f * u); break;
+    case Interp::step:
+      return k[i0].value;
+    case Interp::linear:
+      break;
+    case Interp::smooth:
+      u = u * u * (3.0f - 2.0f * u);
+      break;
     case Interp::spline: {
       if (quat) {
         u = u * u * (3.0f - 2.0f * u);

@@ -225,10 +225,16 @@ AnimState state(std::string_view pose_name) {
     bool loop;
   };
   static constexpr Entry kPoses[] = {
-      {"idle", idle, 2.4f, true},          {"run", run, 0.62f, true},           {"jump", jump, 0.75f, false},
-      {"roll", roll, 0.8f, false},         {"side_left", side_left, 0.35f, false},
-      {"side_right", side_right, 0.35f, false}, {"fall", fall, 0.9f, false},   {"caught", caught, 0.55f, true},
-      {"fly", fly, 1.3f, true},            {"ride", ride, 1.1f, true},
+      {"idle", idle, 2.4f, true},
+      {"run", run, 0.62f, true},
+      {"jump", jump, 0.75f, false},
+      {"roll", roll, 0.8f, false},
+      {"side_left", side_left, 0.35f, false},
+      {"side_right", side_right, 0.35f, false},
+      {"fall", fall, 0.9f, false},
+      {"caught", caught, 0.55f, true},
+      {"fly", fly, 1.3f, true},
+      {"ride", ride, 1.1f, true},
   };
   for (const Entry& e : kPoses) {
     if (e.name == pose_name) {

@@ -38,7 +38,7 @@ inline const BoneId foot_r = bone_id("foot_r");
 struct Proportions {
   float scale = 1.0f;
   float hip_height = 0.92f;
-  float spine = 0.08f;        // hips to the torso's pivot
+  float spine = 0.08f;  // hips to the torso's pivot
   float shoulder_height = 0.5f;
   float shoulder_width = 0.26f;
   float neck = 0.6f;

@@ -24,9 +24,12 @@ ALCcontext* ctx(void* p) { return static_cast<ALCcontext*>(p); }
 
 const char* to_string(AudioOutput o) {
   switch (o) {
-    case AudioOutput::device: return "device";
-    case AudioOutput::null: return "null";
-    case AudioOutput::loopback: return "loopback";
+    case AudioOutput::device:
+      return "device";
+    case AudioOutput::null:
+      return "null";
+    case AudioOutput::loopback:
+      return "loopback";
   }
   return "?";
 }
@@ -110,8 +113,9 @@ bool Audio::open_loopback() {
     return false;
   }
   // Mono float without the limiter: what a test reads is the plain mix of the sources.
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, kSampleRate, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                          ALC_FLOAT_SOFT,           ALC_FREQUENCY, kSampleRate,
+                          ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,     0};
   ALCcontext* c = alcCreateContext(d, attrs);
   if (!c) {
     log::warn("the loopback device refused a context; sound falls back to the null output");

@@ -49,7 +49,7 @@ class Audio : public Subsystem {
   // Internal, for sources and clips.
   uint64_t serial() const { return serial_; }
   bool float_buffers() const { return float_buffers_; }
-  unsigned acquire_source();            // 0 when none is left (or there is no output)
+  unsigned acquire_source();  // 0 when none is left (or there is no output)
   void release_source(unsigned id);
   void track_buffer(unsigned id) { buffers_.push_back(id); }
   void forget_buffer(unsigned id);

@@ -49,10 +49,10 @@ class AudioSource : public Component {
  private:
   enum class State : uint8_t { stopped, playing, paused };
   bool can_play() const;
-  void connect();           // finds the current Audio and takes an OpenAL source from it
+  void connect();            // finds the current Audio and takes an OpenAL source from it
   void push_params() const;  // pitch, loop, volume onto the OpenAL source
   void bind_buffer();
-  State sync() const;      // reads back the OpenAL state (the sound may have ended)
+  State sync() const;  // reads back the OpenAL state (the sound may have ended)
   double clock_position() const;
   static double now();
 

@@ -216,21 +216,21 @@ Buffer groove(float min_seconds) {
   const int tb = seq.add_track(bass), ta = seq.add_track(arp), tl = seq.add_track(lead);
 
   struct Chord {
-    const char* root;     // bass, octave 2
+    const char* root;      // bass, octave 2
     const char* tones[3];  // arpeggio, octave 4-5
   };
   const Chord am{"A2", {"A4", "C5", "E5"}}, f{"F2", {"F4", "A4", "C5"}}, c{"C3", {"C5", "E5", "G5"}},
       g{"G2", {"G4", "B4", "D5"}}, e{"E2", {"E4", "G#4", "B4"}};
   const Chord bars[16] = {am, f, c, g, am, f, c, g, f, g, am, am, f, g, e, am};
   const char* melody[16] = {
-      "E5 - - - C5 - D5 - E5 - - - A4 - - -",     "F5 - E5 - D5 - C5 - A4 - - - C5 - - -",
-      "G5 - - - E5 - C5 - D5 - E5 - G5 - - -",    "D5 - - - B4 - - - . . G4 - B4 - D5 -",
-      "E5 - - - C5 - D5 - E5 - - - A4 - - -",     "F5 - E5 - D5 - C5 - A4 - - - C5 - - -",
-      "G5 - - - E5 - C5 - D5 - E5 - G5 - - -",    "D5 - E5 - D5 - B4 - G4 - - - . . . .",
-      "A5 - - - F5 - - - C5 - F5 - A5 - - -",     "B5 - - - G5 - - - D5 - G5 - B5 - - -",
-      "C6 - - - B5 - A5 - E5 - - - A5 - - -",     "E5 - - - - - - - . . . . . . . .",
-      "F5 - A5 - C6 - A5 - F5 - - - E5 - - -",    "D5 - G5 - B5 - G5 - D5 - - - B4 - - -",
-      "G#5 - - - E5 - - - B4 - - - G#4 - - -",    "A4 - - - - - - - . . . . . . . .",
+      "E5 - - - C5 - D5 - E5 - - - A4 - - -",  "F5 - E5 - D5 - C5 - A4 - - - C5 - - -",
+      "G5 - - - E5 - C5 - D5 - E5 - G5 - - -", "D5 - - - B4 - - - . . G4 - B4 - D5 -",
+      "E5 - - - C5 - D5 - E5 - - - A4 - - -",  "F5 - E5 - D5 - C5 - A4 - - - C5 - - -",
+      "G5 - - - E5 - C5 - D5 - E5 - G5 - - -", "D5 - E5 - D5 - B4 - G4 - - - . . . .",
+      "A5 - - - F5 - - - C5 - F5 - A5 - - -",  "B5 - - - G5 - - - D5 - G5 - B5 - - -",
+      "C6 - - - B5 - A5 - E5 - - - A5 - - -",  "E5 - - - - - - - . . . . . . . .",
+      "F5 - A5 - C6 - A5 - F5 - - - E5 - - -", "D5 - G5 - B5 - G5 - D5 - - - B4 - - -",
+      "G#5 - - - E5 - - - B4 - - - G#4 - - -", "A4 - - - - - - - . . . . . . . .",
   };
   for (int bar = 0; bar < 16; ++bar) {
     const int s = bar * 16;
@@ -239,8 +239,8 @@ Buffer groove(float min_seconds) {
     seq.pattern(th, ". . x . . . x . . . x . . . x x", s);
     const Chord& ch = bars[bar];
     const std::string r = ch.root;
-    const std::string up = std::string(1, r[0]) + (r.size() > 2 ? r.substr(1, r.size() - 2) : "") +
-                           std::to_string(r.back() - '0' + 1);
+    const std::string up =
+        std::string(1, r[0]) + (r.size() > 2 ? r.substr(1, r.size() - 2) : "") + std::to_string(r.back() - '0' + 1);
     seq.pattern(tb, r + " - . " + r + " . . " + up + " . " + r + " - . " + r + " . . " + up + " .", s);
     std::string a;
     for (int i = 0; i < 16; ++i) {

@@ -5,7 +5,7 @@
 
 namespace engine::sound_kit {
 
-synth::Buffer coin_ping(float pitch = 1.0f);                     // bright two-note chime
+synth::Buffer coin_ping(float pitch = 1.0f);                      // bright two-note chime
 synth::Buffer whoosh(float seconds = 0.28f, bool rising = true);  // swipe: swept noise
 synth::Buffer siren(float seconds = 2.0f);                        // two-tone, loops seamlessly
 synth::Buffer rumble(float seconds = 1.5f);                       // low engine/train growl

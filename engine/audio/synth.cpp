@@ -63,9 +63,15 @@ float Oscillator::next(float hz) {
   const double t = phase;
   float s = 0;
   switch (wave) {
-    case Wave::sine: s = sine_turns(t); break;
-    case Wave::triangle: s = static_cast<float>(4.0 * std::fabs(t - 0.5) - 1.0); break;
-    case Wave::saw: s = static_cast<float>(2.0 * t - 1.0) - poly_blep(t, dt); break;
+    case Wave::sine:
+      s = sine_turns(t);
+      break;
+    case Wave::triangle:
+      s = static_cast<float>(4.0 * std::fabs(t - 0.5) - 1.0);
+      break;
+    case Wave::saw:
+      s = static_cast<float>(2.0 * t - 1.0) - poly_blep(t, dt);
+      break;
     case Wave::square: {
       const double d = std::clamp(static_cast<double>(duty), 0.01, 0.99);
       s = (t < d ? 1.0f : -1.0f) + poly_blep(t, dt);
@@ -74,7 +80,9 @@ float Oscillator::next(float hz) {
       s -= poly_blep(t2, dt);
       break;
     }
-    case Wave::noise: s = white(seed); break;
+    case Wave::noise:
+      s = white(seed);
+      break;
   }
   phase += dt;
   if (phase >= 1.0) phase -= std::floor(phase);
@@ -219,7 +227,8 @@ void filter_sweep(Buffer& b, Filter type, float f0, float f1, float q) {
   const double n = static_cast<double>(std::max<size_t>(b.size(), 1));
   const double ratio = std::log(static_cast<double>(clamp_hz(f1)) / clamp_hz(f0));
   for (size_t i = 0; i < b.size(); ++i) {
-    if (i % kBlock == 0) f.retune(type, static_cast<float>(clamp_hz(f0) * std::exp(ratio * (static_cast<double>(i) / n))), q);
+    if (i % kBlock == 0)
+      f.retune(type, static_cast<float>(clamp_hz(f0) * std::exp(ratio * (static_cast<double>(i) / n))), q);
     b[i] = f.process(b[i]);
   }
 }

@@ -28,9 +28,9 @@ float sine_turns(double phase);
 // saw are band-limited (PolyBLEP): high notes do not alias into whistles.
 struct Oscillator {
   Wave wave = Wave::sine;
-  float duty = 0.5f;   // square only: fraction of the cycle that is high
-  uint32_t seed = 1;   // noise only
-  double phase = 0;    // turns, [0, 1)
+  float duty = 0.5f;  // square only: fraction of the cycle that is high
+  uint32_t seed = 1;  // noise only
+  double phase = 0;   // turns, [0, 1)
   float next(float hz);
 };
 
@@ -107,15 +107,15 @@ struct Instrument {
   float duty = 0.5f;
   Envelope env{0.004f, 0.08f, 0.6f, 0.06f};
   float volume = 0.25f;
-  float detune_cents = 0;          // a second voice this far off thickens the tone
-  float lowpass_hz = 0;            // 0: off
-  float highpass_hz = 0;           // 0: off
-  float drop_semitones = 0;        // starts this much higher and falls (kicks, toms, zaps)
-  float drop_time = 0.04f;         // seconds for the fall to reach about a third
+  float detune_cents = 0;    // a second voice this far off thickens the tone
+  float lowpass_hz = 0;      // 0: off
+  float highpass_hz = 0;     // 0: off
+  float drop_semitones = 0;  // starts this much higher and falls (kicks, toms, zaps)
+  float drop_time = 0.04f;   // seconds for the fall to reach about a third
   float vibrato_hz = 0;
   float vibrato_cents = 0;
-  int base_note = 60;              // what "x" plays in a pattern
-  uint32_t seed = 1;               // noise voices
+  int base_note = 60;  // what "x" plays in a pattern
+  uint32_t seed = 1;   // noise voices
 };
 
 struct Note {

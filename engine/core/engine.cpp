@@ -105,7 +105,8 @@ void Engine::frame(double real_dt) {
   run_timers(scaled);
 
   // 4. animation
-  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->animation_pass(static_cast<float>(scaled), static_cast<float>(real_dt));
+  for (size_t si = 0; si < systems_.size(); ++si)
+    systems_[si]->animation_pass(static_cast<float>(scaled), static_cast<float>(real_dt));
 
   // 5. late updates
   pass(late_list_, [](Behaviour* b) { b->late_update(); });
@@ -284,7 +285,9 @@ void Engine::compact() {
 
 // ---- scenes and templates -------------------------------------------------------
 
-void Engine::register_scene(const std::string& name, std::function<void()> builder) { scenes_[name] = std::move(builder); }
+void Engine::register_scene(const std::string& name, std::function<void()> builder) {
+  scenes_[name] = std::move(builder);
+}
 
 void Engine::load_scene(const std::string& name) {
   if (!has_scene(name)) {
@@ -460,7 +463,9 @@ GameObject* instantiate(const Template& t, const glm::vec3& position, const glm:
   return o;
 }
 
-Template find_template(const std::string& name) { return g_engine ? g_engine->find_template(name) : Template{name, {}}; }
+Template find_template(const std::string& name) {
+  return g_engine ? g_engine->find_template(name) : Template{name, {}};
+}
 void load_scene(const std::string& name) {
   if (g_engine) g_engine->load_scene(name);
 }

@@ -22,19 +22,19 @@ class Store;
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
-  virtual void frame_begin() {}                    // input sampled, before physics
-  virtual void physics_step(float /*dt*/) {}       // after every fixed_update of this step
+  virtual void frame_begin() {}               // input sampled, before physics
+  virtual void physics_step(float /*dt*/) {}  // after every fixed_update of this step
   virtual void animation_pass(float /*scaled_dt*/, float /*real_dt*/) {}
-  virtual void late_pass() {}                      // after every late_update
-  virtual void render() {}                         // after destroys and scene loads
-  virtual void scene_unloading() {}                // before the old scene's objects go
+  virtual void late_pass() {}        // after every late_update
+  virtual void render() {}           // after destroys and scene loads
+  virtual void scene_unloading() {}  // before the old scene's objects go
   virtual void scene_loaded() {}
 };
 
 struct Time {
-  double delta = 0;            // scaled frame time; 0.02 while in the physics phase
-  double unscaled_delta = 0;   // real frame time after the clamp
-  double time = 0;             // scaled time since start
+  double delta = 0;           // scaled frame time; 0.02 while in the physics phase
+  double unscaled_delta = 0;  // real frame time after the clamp
+  double time = 0;            // scaled time since start
   double unscaled_time = 0;
   double fixed_time = 0;
   float scale = 1.0f;
@@ -44,8 +44,8 @@ struct Time {
 
 struct EngineConfig {
   uint64_t seed = 1;
-  int width = 540, height = 960;   // drawable size in pixels
-  std::string store_path;          // empty: the store stays in memory until open_store()
+  int width = 540, height = 960;  // drawable size in pixels
+  std::string store_path;         // empty: the store stays in memory until open_store()
 };
 
 // A named factory of a fresh object tree (scenery piece, obstacle, coin...).
@@ -118,7 +118,10 @@ class Engine {
   void set_target_frame_rate(int fps) { target_fps_ = fps; }
   int screen_width() const { return width_; }
   int screen_height() const { return height_; }
-  void set_screen_size(int w, int h) { width_ = w; height_ = h; }
+  void set_screen_size(int w, int h) {
+    width_ = w;
+    height_ = h;
+  }
 
   // Engine timers (scaled time).
   void add_timer(Behaviour* owner, std::function<void()> f, double first, double every);

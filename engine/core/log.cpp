@@ -70,7 +70,8 @@ void init(const std::string& file_path) {
   logger->set_level(spdlog::get_level());
   logger->flush_on(spdlog::level::warn);
   spdlog::set_default_logger(logger);
-  if (!file_problem.empty()) spdlog::warn("log file {} cannot be written ({}); logging to stderr only", file_path, file_problem);
+  if (!file_problem.empty())
+    spdlog::warn("log file {} cannot be written ({}); logging to stderr only", file_path, file_problem);
 }
 
 std::vector<std::string> recent(size_t count) {

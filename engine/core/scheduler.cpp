@@ -32,7 +32,7 @@ void* routine_alloc(std::size_t size) {
     head = n->next;
     return n;
   }
-  return ::operator new(cls * kGrain);
+  return ::operator new(cls* kGrain);
 }
 
 void routine_free(void* p, std::size_t size) {
@@ -180,8 +180,7 @@ void Scheduler::clear() {
   physics_q_.clear();
 }
 
-void Scheduler::suspend_current(std::coroutine_handle<> h, detail::WaitKind kind, double seconds,
-                                RoutineHandle other) {
+void Scheduler::suspend_current(std::coroutine_handle<> h, detail::WaitKind kind, double seconds, RoutineHandle other) {
   if (current_ == kNone) {
     log::error("a routine waited while no routine was running; it will not resume");
     return;

@@ -12,10 +12,63 @@ namespace engine {
 
 enum class Key : uint8_t {
   unknown,
-  left, right, up, down, space, escape, enter, backspace, tab,
-  a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
-  num0, num1, num2, num3, num4, num5, num6, num7, num8, num9,
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+  left,
+  right,
+  up,
+  down,
+  space,
+  escape,
+  enter,
+  backspace,
+  tab,
+  a,
+  b,
+  c,
+  d,
+  e,
+  f,
+  g,
+  h,
+  i,
+  j,
+  k,
+  l,
+  m,
+  n,
+  o,
+  p,
+  q,
+  r,
+  s,
+  t,
+  u,
+  v,
+  w,
+  x,
+  y,
+  z,
+  num0,
+  num1,
+  num2,
+  num3,
+  num4,
+  num5,
+  num6,
+  num7,
+  num8,
+  num9,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
   count
 };
 Key key_from_name(std::string_view name);  // "left", "space", "a", "5", "f1"... ; unknown if none
@@ -24,7 +77,7 @@ std::string_view key_name(Key k);
 struct PointerEvent {
   enum class Kind : uint8_t { down, move, up };
   Kind kind;
-  glm::vec2 position;  // pixels, y = 0 at the bottom
+  glm::vec2 position;    // pixels, y = 0 at the bottom
   bool claimed = false;  // the press belongs to the UI
 };
 

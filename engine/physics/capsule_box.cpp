@@ -153,7 +153,8 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
 }
 
 btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1) {
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
   void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
   return new (mem) CapsuleBoxAlgorithm(ci, body0, body1, m_swapped);
 }

@@ -388,7 +388,8 @@ void PhysicsWorld::remove_collider(Collider* c) {
       rebuild_compound(c->body_);
       break;
     }
-    case Collider::Mode::none: break;
+    case Collider::Mode::none:
+      break;
   }
   c->mode_ = Collider::Mode::none;
   c->in_world_ = false;
@@ -403,9 +404,9 @@ void PhysicsWorld::remove_collider(Collider* c) {
 
 void PhysicsWorld::drop_pairs(const Collider* c) {
   // A pair ended by hiding, disabling or destroying sends nothing more, not even an exit.
-  touching_.erase(std::remove_if(touching_.begin(), touching_.end(),
-                                 [c](const Pair& p) { return p.a == c || p.b == c; }),
-                  touching_.end());
+  touching_.erase(
+      std::remove_if(touching_.begin(), touching_.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
+      touching_.end());
 }
 
 // ---- shapes and poses ---------------------------------------------------------------
@@ -662,8 +663,7 @@ void PhysicsWorld::collect_pairs() {
       }
       // Bullet's normal points from body1 toward body0.
       const glm::vec3 normal = to_glm(pt.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
-      const ContactPoint cp{to_glm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), normal,
-                            pt.getDistance()};
+      const ContactPoint cp{to_glm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), normal, pt.getDistance()};
       if (p->point_count < Contact::kMaxPoints) {
         p->points[p->point_count++] = cp;
       } else {
@@ -701,7 +701,8 @@ void PhysicsWorld::queue_events() {
     const Pair* now = j < next_.size() ? &next_[j] : nullptr;
     if (old && (!now || pair_before(old->a, old->b, now->a, now->b))) {
       // Parted by motion. One whose object is being destroyed ends quietly.
-      if (live(old->a) && live(old->b)) queue_.push_back({kind(*old, Event::trigger_exit, Event::collision_exit), *old});
+      if (live(old->a) && live(old->b))
+        queue_.push_back({kind(*old, Event::trigger_exit, Event::collision_exit), *old});
       ++i;
     } else if (!old || pair_before(now->a, now->b, old->a, old->b)) {
       queue_.push_back({kind(*now, Event::trigger_enter, Event::collision_enter), *now});
@@ -759,12 +760,24 @@ void PhysicsWorld::deliver(const Queued& q) {
         auto* beh = dynamic_cast<Behaviour*>(r->components()[k].get());
         if (!beh) continue;
         switch (q.event) {
-          case Event::trigger_exit: beh->on_trigger_exit(*other); break;
-          case Event::trigger_enter: beh->on_trigger_enter(*other); break;
-          case Event::trigger_stay: beh->on_trigger_stay(*other); break;
-          case Event::collision_exit: beh->on_collision_exit(ct); break;
-          case Event::collision_enter: beh->on_collision_enter(ct); break;
-          case Event::collision_stay: beh->on_collision_stay(ct); break;
+          case Event::trigger_exit:
+            beh->on_trigger_exit(*other);
+            break;
+          case Event::trigger_enter:
+            beh->on_trigger_enter(*other);
+            break;
+          case Event::trigger_stay:
+            beh->on_trigger_stay(*other);
+            break;
+          case Event::collision_exit:
+            beh->on_collision_exit(ct);
+            break;
+          case Event::collision_enter:
+            beh->on_collision_enter(ct);
+            break;
+          case Event::collision_stay:
+            beh->on_collision_stay(ct);
+            break;
         }
       }
     }

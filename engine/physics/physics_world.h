@@ -71,11 +71,18 @@ class PhysicsWorld : public Subsystem {
     Collider* a = nullptr;  // created before b
     Collider* b = nullptr;
     bool trigger = false;
-    glm::vec3 relative_velocity{0.0f};  // a's body minus b's
+    glm::vec3 relative_velocity{0.0f};                       // a's body minus b's
     std::array<ContactPoint, Contact::kMaxPoints> points{};  // normals from b toward a
     int point_count = 0;
   };
-  enum class Event : uint8_t { trigger_exit, trigger_enter, trigger_stay, collision_exit, collision_enter, collision_stay };
+  enum class Event : uint8_t {
+    trigger_exit,
+    trigger_enter,
+    trigger_stay,
+    collision_exit,
+    collision_enter,
+    collision_stay
+  };
   struct Queued {
     Event event;
     Pair pair;

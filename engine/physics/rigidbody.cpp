@@ -95,10 +95,18 @@ void Rigidbody::set_damping(float linear, float angular) {
 
 void Rigidbody::add_force(const glm::vec3& f, ForceMode mode) {
   switch (mode) {
-    case ForceMode::force: force_ += f; break;
-    case ForceMode::acceleration: acceleration_ += f; break;
-    case ForceMode::impulse: impulse_ += f; break;
-    case ForceMode::velocity_change: velocity_change_ += f; break;
+    case ForceMode::force:
+      force_ += f;
+      break;
+    case ForceMode::acceleration:
+      acceleration_ += f;
+      break;
+    case ForceMode::impulse:
+      impulse_ += f;
+      break;
+    case ForceMode::velocity_change:
+      velocity_change_ += f;
+      break;
   }
 }
 
@@ -113,8 +121,8 @@ void Rigidbody::apply_mass() {
     btVector3 inertia(0, 0, 0);
     if (compound_->getNumChildShapes() > 0) compound_->calculateLocalInertia(mass_, inertia);
     body_->setMassProps(mass_, inertia);
-    body_->setCollisionFlags(body_->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                                            btCollisionObject::CF_KINEMATIC_OBJECT));
+    body_->setCollisionFlags(body_->getCollisionFlags() &
+                             ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT));
   }
   body_->updateInertiaTensor();
   apply_gravity_flag();  // Bullet keeps gravity as a force, which depends on the mass

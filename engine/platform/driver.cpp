@@ -3,10 +3,10 @@
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -68,7 +68,7 @@ class Session {
  public:
   Session(Engine& eng, const GameHooks& hooks) : eng_(eng), hooks_(hooks) {}
 
-  std::vector<InputEvent> script;   // --events, swipes expanded
+  std::vector<InputEvent> script;  // --events, swipes expanded
   const Recording* replay = nullptr;
   Recording* record = nullptr;
   std::unique_ptr<Autoplayer> bot;
@@ -119,7 +119,7 @@ class Session {
       for (const PointerEvent& p : eng_.input().frame_events()) {
         InputEvent e;
         e.frame = frame_;
-        e.kind = p.kind == PointerEvent::Kind::down ? InputEvent::Kind::down
+        e.kind = p.kind == PointerEvent::Kind::down   ? InputEvent::Kind::down
                  : p.kind == PointerEvent::Kind::move ? InputEvent::Kind::move
                                                       : InputEvent::Kind::up;
         e.x = p.position.x;
@@ -147,13 +147,17 @@ class Session {
       case InputEvent::Kind::button:
         if (!press(e.name)) log::warn("frame {}: no visible button '{}' to press", frame_, e.name);
         break;
-      case InputEvent::Kind::pause: pause(e.name == "1"); break;
+      case InputEvent::Kind::pause:
+        pause(e.name == "1");
+        break;
       case InputEvent::Kind::size:
         eng_.set_screen_size(static_cast<int>(e.x), static_cast<int>(e.y));
         last_w_ = eng_.screen_width();
         last_h_ = eng_.screen_height();
         break;
-      default: push_input(eng_.input(), e); break;
+      default:
+        push_input(eng_.input(), e);
+        break;
     }
   }
 
@@ -233,7 +237,8 @@ int run(const Options& o, const GameHooks& hooks) {
   if (!o.replay.empty()) {
     // A recording already holds every input and the saved values: anything more would make a
     // different run.
-    if (o.autoplay || !o.events.empty() || !o.sets.empty()) return refuse("--replay takes no --autoplay, --events or --set");
+    if (o.autoplay || !o.events.empty() || !o.sets.empty())
+      return refuse("--replay takes no --autoplay, --events or --set");
     std::string error;
     if (!load_recording(o.replay, replay, error)) return refuse("--replay: " + error);
   }

@@ -147,8 +147,7 @@ bool open_url(const std::string& url) {
 
   close(fds[1]);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
   int child_err = 0;
   ssize_t got;
   do {

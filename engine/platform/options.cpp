@@ -87,7 +87,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     } else if (a == "--width" || a == "--height") {
       int64_t n;
       if (!value(v)) return r;
-      if (!to_int(v, n) || n < 16 || n > 16384) return r.error = a + " needs a size in pixels (16 to 16384), not '" + v + "'", r;
+      if (!to_int(v, n) || n < 16 || n > 16384)
+        return r.error = a + " needs a size in pixels (16 to 16384), not '" + v + "'", r;
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
     } else if (a == "--data-dir") {
       if (!value(o.data_dir)) return r;

@@ -59,7 +59,8 @@ std::string parse_line(const std::vector<std::string>& t, InputEvent& e) {
     case Kind::down:
     case Kind::move:
       if (auto err = count(2, "X Y"); !err.empty()) return err;
-      if (!number(t[2], e.x) || !number(t[3], e.y)) return "'" + t[1] + "' needs two numbers, not '" + t[2] + " " + t[3] + "'";
+      if (!number(t[2], e.x) || !number(t[3], e.y))
+        return "'" + t[1] + "' needs two numbers, not '" + t[2] + " " + t[3] + "'";
       return "";
     case Kind::up:
       return count(0, "nothing");
@@ -129,11 +130,20 @@ std::vector<InputEvent> expand_swipe(int64_t frame, const std::string& direction
 
 void push_input(Input& in, const InputEvent& e) {
   switch (e.kind) {
-    case Kind::down: in.push_pointer_down({e.x, e.y}); break;
-    case Kind::move: in.push_pointer_move({e.x, e.y}); break;
-    case Kind::up: in.push_pointer_up({e.x, e.y}); break;
-    case Kind::key: in.push_key(key_from_name(e.name)); break;
-    default: break;
+    case Kind::down:
+      in.push_pointer_down({e.x, e.y});
+      break;
+    case Kind::move:
+      in.push_pointer_move({e.x, e.y});
+      break;
+    case Kind::up:
+      in.push_pointer_up({e.x, e.y});
+      break;
+    case Kind::key:
+      in.push_key(key_from_name(e.name));
+      break;
+    default:
+      break;
   }
 }
 

@@ -15,18 +15,30 @@ Key key_from_sdl(SDL_Keycode k) {
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::num0) + (k - SDLK_0));
   if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::f1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_LEFT: return Key::left;
-    case SDLK_RIGHT: return Key::right;
-    case SDLK_UP: return Key::up;
-    case SDLK_DOWN: return Key::down;
-    case SDLK_SPACE: return Key::space;
-    case SDLK_ESCAPE: return Key::escape;
-    case SDLK_AC_BACK: return Key::escape;  // the phone's back button reads as Escape
-    case SDLK_RETURN: return Key::enter;
-    case SDLK_KP_ENTER: return Key::enter;
-    case SDLK_BACKSPACE: return Key::backspace;
-    case SDLK_TAB: return Key::tab;
-    default: return Key::unknown;
+    case SDLK_LEFT:
+      return Key::left;
+    case SDLK_RIGHT:
+      return Key::right;
+    case SDLK_UP:
+      return Key::up;
+    case SDLK_DOWN:
+      return Key::down;
+    case SDLK_SPACE:
+      return Key::space;
+    case SDLK_ESCAPE:
+      return Key::escape;
+    case SDLK_AC_BACK:
+      return Key::escape;  // the phone's back button reads as Escape
+    case SDLK_RETURN:
+      return Key::enter;
+    case SDLK_KP_ENTER:
+      return Key::enter;
+    case SDLK_BACKSPACE:
+      return Key::backspace;
+    case SDLK_TAB:
+      return Key::tab;
+    default:
+      return Key::unknown;
   }
 }
 
@@ -56,12 +68,14 @@ bool Window::open(const WindowConfig& cfg) {
   if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= cfg.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, flags);
+  window_ =
+      SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, flags);
   if (!window_ && cfg.samples > 0) {
     // No multisampled surface here: plain edges rather than no window.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, flags);
+    window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height,
+                               flags);
   }
   if (!window_) {
     error_ = std::string("no window: ") + SDL_GetError();
@@ -186,15 +200,28 @@ void Window::handle_event(const SDL_Event& ev, Engine& eng) {
       break;
     case SDL_WINDOWEVENT:
       switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: eng.request_quit(); break;
+        case SDL_WINDOWEVENT_CLOSE:
+          eng.request_quit();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: resized(eng); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESIZED:
+          resized(eng);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          break;
+        default:
+          break;
       }
       break;
     case SDL_APP_WILLENTERBACKGROUND:

@@ -9,7 +9,8 @@
 namespace engine {
 
 // Sets the level of detail of a copy; a friend, so that meshes stay immutable once handed out.
-std::shared_ptr<const Mesh> mesh_with_lod(const std::shared_ptr<const Mesh>& detailed, std::shared_ptr<const Mesh> simpler, float distance);
+std::shared_ptr<const Mesh> mesh_with_lod(const std::shared_ptr<const Mesh>& detailed,
+                                          std::shared_ptr<const Mesh> simpler, float distance);
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::string name)
     : name_(std::move(name)), vertices_(std::move(vertices)), indices_(std::move(indices)) {
@@ -158,7 +159,8 @@ MeshHandle cylinder(float radius, float height, glm::vec4 color, int segments) {
 namespace {
 // A sphere's band of latitude from `lat0` to `lat1` (radians from the south pole), its centre
 // moved by `lift` along y: capsules are two hemispheres apart.
-void sphere_band(Builder& b, float radius, glm::vec4 color, int segments, int rings, float lat0, float lat1, float lift) {
+void sphere_band(Builder& b, float radius, glm::vec4 color, int segments, int rings, float lat0, float lat1,
+                 float lift) {
   b.grid(segments, rings, [&](int c, int r) {
     const float lat = lat0 + (lat1 - lat0) * static_cast<float>(r) / static_cast<float>(rings);
     const float lon = 2.0f * kPi * static_cast<float>(c) / static_cast<float>(segments);
@@ -262,11 +264,14 @@ MeshHandle merge(const std::vector<Part>& parts, std::string name) {
   return std::make_shared<Mesh>(std::move(v), std::move(idx), std::move(name));
 }
 
-MeshHandle with_lod(const MeshHandle& detailed, MeshHandle simpler, float distance) { return mesh_with_lod(detailed, std::move(simpler), distance); }
+MeshHandle with_lod(const MeshHandle& detailed, MeshHandle simpler, float distance) {
+  return mesh_with_lod(detailed, std::move(simpler), distance);
+}
 
 }  // namespace mesh
 
-std::shared_ptr<const Mesh> mesh_with_lod(const std::shared_ptr<const Mesh>& detailed, std::shared_ptr<const Mesh> simpler, float distance) {
+std::shared_ptr<const Mesh> mesh_with_lod(const std::shared_ptr<const Mesh>& detailed,
+                                          std::shared_ptr<const Mesh> simpler, float distance) {
   if (!detailed) return nullptr;
   auto m = std::make_shared<Mesh>(detailed->vertices(), detailed->indices(), detailed->name());
   m->lod_ = std::move(simpler);

@@ -50,7 +50,8 @@ class Mesh {
   mutable Gpu gpu;
 
  private:
-  friend std::shared_ptr<const Mesh> mesh_with_lod(const std::shared_ptr<const Mesh>&, std::shared_ptr<const Mesh>, float);
+  friend std::shared_ptr<const Mesh> mesh_with_lod(const std::shared_ptr<const Mesh>&, std::shared_ptr<const Mesh>,
+                                                   float);
   std::string name_;
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;

@@ -19,9 +19,9 @@ class MeshRenderer : public Component {
 
   MeshHandle mesh;
   Material material;
-  bool visible = true;      // drawn at all (the object stays active)
+  bool visible = true;       // drawn at all (the object stays active)
   bool cast_shadow = false;  // a soft dark disc on the ground below it
-  float shadow_radius = 0;  // 0: from the mesh's width
+  float shadow_radius = 0;   // 0: from the mesh's width
 
   // Where to draw instead of the transform's pose. Physics bodies that interpolate between
   // their last two steps install this; game code keeps reading the stepped pose.

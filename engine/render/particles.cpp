@@ -79,7 +79,8 @@ void ParticleBurst::emit(uint32_t& rs) {
   particles_.clear();
   particles_.reserve(static_cast<size_t>(std::max(settings.count, 0)));
   const glm::vec3 origin = transform().position();
-  const glm::vec3 dir = glm::length(settings.direction) > 1e-6f ? glm::normalize(settings.direction) : glm::vec3(0, 1, 0);
+  const glm::vec3 dir =
+      glm::length(settings.direction) > 1e-6f ? glm::normalize(settings.direction) : glm::vec3(0, 1, 0);
   for (int i = 0; i < settings.count; ++i) {
     Particle p;
     p.position = origin;
@@ -105,8 +106,9 @@ void ParticleBurst::step(float dt, uint32_t& rs) {
     p.angle += settings.spin * dt;
     p.age += dt;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+      particles_.end());
   if (particles_.empty() && destroy_when_done_) destroy(game_object());
 }
 

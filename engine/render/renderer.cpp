@@ -118,7 +118,9 @@ void Renderer::add_camera(Camera* c) {
   if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
 
-void Renderer::remove_camera(Camera* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
+void Renderer::remove_camera(Camera* c) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+}
 
 Camera* Renderer::main_camera() const {
   Camera* best = nullptr;
@@ -166,10 +168,11 @@ bool Renderer::attach_gl() {
     return false;
   }
   auto lu = [&](const char* n) { return glGetUniformLocation(lit_program_, n); };
-  lit_u_ = {lu("u_view_proj"), lu("u_eye"), lu("u_light_dir"), lu("u_light_color"), lu("u_ambient_sky"),
+  lit_u_ = {lu("u_view_proj"),      lu("u_eye"),       lu("u_light_dir"), lu("u_light_color"), lu("u_ambient_sky"),
             lu("u_ambient_ground"), lu("u_fog_color"), lu("u_fog_range")};
   auto su = [&](const char* n) { return glGetUniformLocation(sky_program_, n); };
-  sky_u_ = {su("u_inv_view_proj"), su("u_eye"), su("u_top"), su("u_horizon"), su("u_bottom"), su("u_sun"), su("u_ortho")};
+  sky_u_ = {su("u_inv_view_proj"), su("u_eye"), su("u_top"),  su("u_horizon"),
+            su("u_bottom"),        su("u_sun"), su("u_ortho")};
   ui_screen_u_ = glGetUniformLocation(ui_program_, "u_screen");
   ui_tex_u_ = glGetUniformLocation(ui_program_, "u_tex");
 
@@ -228,11 +231,14 @@ bool Renderer::upload(const Mesh& m) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(uint32_t)),
                m.indices().data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
   for (GLuint a = 3; a <= 8; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
@@ -270,8 +276,10 @@ void Renderer::bind_instances(size_t first) {
     glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
   }
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<const void*>(base + offsetof(Instance, color)));
-  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<const void*>(base + offsetof(Instance, params)));
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        reinterpret_cast<const void*>(base + offsetof(Instance, params)));
 }
 
 // ---- the frame -------------------------------------------------------------------------
@@ -343,9 +351,10 @@ void Renderer::gather(const Camera& cam, const glm::mat4& view_proj) {
       const float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
       const float size = glm::mix(s.size_start, s.size_end, t);
       if (size <= 0.0f) continue;
-      const glm::mat4 model = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), p.position), glm::radians(p.angle), p.axis),
-                                         glm::vec3(size));
-      instances_.push_back({model, glm::mix(s.color_start, s.color_end, t), {s.emission, 0.0f, env_.fog ? 1.0f : 0.0f, 0.0f}});
+      const glm::mat4 model = glm::scale(
+          glm::rotate(glm::translate(glm::mat4(1.0f), p.position), glm::radians(p.angle), p.axis), glm::vec3(size));
+      instances_.push_back(
+          {model, glm::mix(s.color_start, s.color_end, t), {s.emission, 0.0f, env_.fog ? 1.0f : 0.0f, 0.0f}});
       opaque_.push_back({m, static_cast<uint32_t>(instances_.size() - 1), glm::dot(p.position - eye, fwd)});
     }
   }
@@ -362,7 +371,8 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
   const size_t shadow_first_instance = instances_.size();
   for (MeshRenderer* r : renderers_) {
     if (!r->cast_shadow || !r->visible || !r->mesh || r->game_object()->destroying()) continue;
-    if (glm::dot(r->cached_centre - eye, cam.transform().forward()) > cam.draw_distance(r->game_object()->layer())) continue;
+    if (glm::dot(r->cached_centre - eye, cam.transform().forward()) > cam.draw_distance(r->game_object()->layer()))
+      continue;
     const glm::mat4 world = r->world_matrix();
     const glm::vec3 half = world_half_extents(world, r->mesh->bounds());
     const glm::vec3 c = r->cached_centre;
@@ -373,9 +383,10 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
     // The footprint's ellipse, a little wider than the object and spreading as it rises.
     const float spread = 1.0f + height * 0.15f;
     const glm::vec2 size = r->shadow_radius > 0 ? glm::vec2(r->shadow_radius) : glm::vec2(half.x, half.z) * 1.2f;
-    const glm::mat4 model =
-        glm::scale(glm::translate(glm::mat4(1.0f), {c.x, ground + 0.02f, c.z}), glm::vec3(size.x * spread, 1.0f, size.y * spread));
-    instances_.push_back({model, {1.0f, 1.0f, 1.0f, env_.shadow_strength * fade}, {1.0f, 1.0f, env_.fog ? 1.0f : 0.0f, 0.0f}});
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), {c.x, ground + 0.02f, c.z}),
+                                       glm::vec3(size.x * spread, 1.0f, size.y * spread));
+    instances_.push_back(
+        {model, {1.0f, 1.0f, 1.0f, env_.shadow_strength * fade}, {1.0f, 1.0f, env_.fog ? 1.0f : 0.0f, 0.0f}});
   }
   const size_t shadow_count = instances_.size() - shadow_first_instance;
 
@@ -394,7 +405,8 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
     i = j;
   }
   std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
-  std::stable_sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  std::stable_sort(transparent_.begin(), transparent_.end(),
+                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
   staging_.clear();
   for (const Group& g : groups_) {
     for (size_t i = g.begin; i < g.end; ++i) staging_.push_back(instances_[opaque_[i].instance]);
@@ -409,7 +421,8 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   if (staging_.size() > instance_capacity_) instance_capacity_ = std::max(staging_.size(), instance_capacity_ * 2);
   // Orphaning the buffer lets the driver hand out fresh memory instead of waiting on last frame.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_ * sizeof(Instance)), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data());
 
   glUseProgram(lit_program_);
@@ -516,7 +529,8 @@ void Renderer::draw_ui(int w, int h) {
       const uint32_t b = q * 4;
       idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
   }
 
   glDisable(GL_DEPTH_TEST);
@@ -563,7 +577,8 @@ Picture Renderer::read_pixels() const {
   img.rgba.resize(raw.size());
   const size_t row = static_cast<size_t>(img.width) * 4;
   for (int y = 0; y < img.height; ++y) {
-    std::copy_n(raw.data() + static_cast<size_t>(y) * row, row, img.rgba.data() + static_cast<size_t>(img.height - 1 - y) * row);
+    std::copy_n(raw.data() + static_cast<size_t>(y) * row, row,
+                img.rgba.data() + static_cast<size_t>(img.height - 1 - y) * row);
   }
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
   return img;

@@ -36,8 +36,8 @@ struct Environment {
 
 struct RenderStats {
   int draw_calls = 0;
-  int instances = 0;   // meshes drawn, particles and shadows included
-  int culled = 0;      // renderers left out by draw distance or the view
+  int instances = 0;  // meshes drawn, particles and shadows included
+  int culled = 0;     // renderers left out by draw distance or the view
   int triangles = 0;
   int ui_quads = 0;
 };

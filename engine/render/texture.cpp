@@ -25,7 +25,8 @@ std::shared_ptr<Texture> Texture::region(std::shared_ptr<Texture> atlas, int x, 
   t->width_ = w;
   t->height_ = h;
   const float iw = 1.0f / static_cast<float>(atlas->width()), ih = 1.0f / static_cast<float>(atlas->height());
-  t->uv_rect_ = {static_cast<float>(x) * iw, static_cast<float>(y) * ih, static_cast<float>(x + w) * iw, static_cast<float>(y + h) * ih};
+  t->uv_rect_ = {static_cast<float>(x) * iw, static_cast<float>(y) * ih, static_cast<float>(x + w) * iw,
+                 static_cast<float>(y + h) * ih};
   t->atlas_ = std::move(atlas);
   return t;
 }

@@ -57,7 +57,9 @@ struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   // Reads a pixel with (0, 0) at the bottom-left, the way the screen and the UI count.
-  const uint8_t* at_bottom_left(int x, int y) const { return &rgba[static_cast<size_t>(((height - 1 - y) * width + x) * 4)]; }
+  const uint8_t* at_bottom_left(int x, int y) const {
+    return &rgba[static_cast<size_t>(((height - 1 - y) * width + x) * 4)];
+  }
 };
 
 // Writes the picture as PNG; false (and a log line) when the file cannot be written.

@@ -15,7 +15,6 @@ namespace engine {
 class GameObject;
 class Engine;
 
-
 class GameObject : public Object {
  public:
   // Objects are made through create(); the engine owns them and destroy() removes them at the
@@ -92,7 +91,6 @@ void destroy(GameObject* o);
 void destroy(Ref<GameObject> o);
 // A global search of active objects by name.
 GameObject* find_object(std::string_view name);
-
 
 template <typename T>
 constexpr uint8_t GameObject::passes_of() {

@@ -80,8 +80,7 @@ bool Store::open(const std::string& path) {
     result = attach(path);
     if (result == Attach::ok) return true;
   }
-  log::error("saved progress {} cannot be used ({}); progress is kept in memory only this session", path,
-             problem_);
+  log::error("saved progress {} cannot be used ({}); progress is kept in memory only this session", path, problem_);
   return false;
 }
 
@@ -251,9 +250,10 @@ bool Store::move_aside(const std::string& path) {
     target = base + "-" + std::to_string(n);
   }
   if (err != 0) {
-    log::error("saved progress {} cannot be used as the store ({}) and cannot be moved aside to {} ({}); "
-               "leaving it untouched",
-               path, problem_, target, std::strerror(err));
+    log::error(
+        "saved progress {} cannot be used as the store ({}) and cannot be moved aside to {} ({}); "
+        "leaving it untouched",
+        path, problem_, target, std::strerror(err));
     return false;
   }
   for (const char* suffix : kSidecars) {
@@ -266,8 +266,8 @@ bool Store::move_aside(const std::string& path) {
       fs::remove(from, ec);
     }
   }
-  log::warn("saved progress {} cannot be used as the store ({}); moved it to {} and starting fresh", path,
-            problem_, target);
+  log::warn("saved progress {} cannot be used as the store ({}); moved it to {} and starting fresh", path, problem_,
+            target);
   return true;
 }
 

@@ -126,7 +126,8 @@ Font::Glyph Font::bake(uint32_t cp) {
 const TextureHandle& Font::atlas() const { return UiAtlas::get().texture(); }
 
 float Font::kerning(uint32_t a, uint32_t b) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))) * scale_;
+  return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))) *
+         scale_;
 }
 
 void decode_utf8(std::string_view s, std::vector<uint32_t>& out) {

@@ -16,8 +16,8 @@ namespace engine {
 
 class Font {
  public:
-  static constexpr float kBakeSize = 48.0f;  // em size of the baked glyphs, in atlas pixels
-  static constexpr int kPadding = 8;         // distance field reach around each glyph
+  static constexpr float kBakeSize = 48.0f;                   // em size of the baked glyphs, in atlas pixels
+  static constexpr int kPadding = 8;                          // distance field reach around each glyph
   static constexpr float kDistancePerPixel = 16.0f / 255.0f;  // field units per atlas pixel
 
   // A font from a file, cached; nullptr (logged once) when it cannot be read.
@@ -27,7 +27,7 @@ class Font {
   static Font* bold();
 
   struct Glyph {
-    float advance = 0;       // atlas pixels
+    float advance = 0;         // atlas pixels
     glm::vec2 min{0}, max{0};  // quad corners from the pen on the baseline, y up, atlas pixels
     glm::vec2 uv_min{0}, uv_max{0};
     bool visible = false;

@@ -91,11 +91,15 @@ class Painter {
     const float baseline = c.y - (f->ascent() + f->descent()) * 0.5f * scale;
     const auto& atlas = *f->atlas();
     auto sample = [&](glm::vec2 uv) {
-      const float fx = uv.x * static_cast<float>(atlas.width()) - 0.5f, fy = uv.y * static_cast<float>(atlas.height()) - 0.5f;
+      const float fx = uv.x * static_cast<float>(atlas.width()) - 0.5f,
+                  fy = uv.y * static_cast<float>(atlas.height()) - 0.5f;
       const int x0 = std::clamp(static_cast<int>(std::floor(fx)), 0, atlas.width() - 2);
       const int y0 = std::clamp(static_cast<int>(std::floor(fy)), 0, atlas.height() - 2);
-      const float tx = std::clamp(fx - static_cast<float>(x0), 0.0f, 1.0f), ty = std::clamp(fy - static_cast<float>(y0), 0.0f, 1.0f);
-      auto at = [&](int x, int y) { return static_cast<float>(atlas.pixels()[static_cast<size_t>(y * atlas.width() + x) * 4]) / 255.0f; };
+      const float tx = std::clamp(fx - static_cast<float>(x0), 0.0f, 1.0f),
+                  ty = std::clamp(fy - static_cast<float>(y0), 0.0f, 1.0f);
+      auto at = [&](int x, int y) {
+        return static_cast<float>(atlas.pixels()[static_cast<size_t>(y * atlas.width() + x) * 4]) / 255.0f;
+      };
       return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), tx), glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
     };
     float pen = c.x - width * 0.5f;
@@ -124,8 +128,10 @@ class Painter {
     for (int y = 0; y < kSize; ++y) {
       for (int x = 0; x < kSize; ++x) {
         const glm::vec4& c = px_[static_cast<size_t>(y * kSize + x)];
-        const size_t at = (static_cast<size_t>(y0 + y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(x0 + x)) * 4;
-        for (int k = 0; k < 4; ++k) out[at + static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+        const size_t at =
+            (static_cast<size_t>(y0 + y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(x0 + x)) * 4;
+        for (int k = 0; k < 4; ++k)
+          out[at + static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
       }
     }
   }
@@ -140,7 +146,8 @@ glm::vec4 rgb(int hex, float a = 1.0f) {
 }
 
 void paint_coin(Painter& p, glm::vec2 c, float r) {
-  p.inked([=](glm::vec2 q) { return circle(q, c, r); }, Painter::vertical(rgb(0xE08A00), rgb(0xFFE066), c.y - r, c.y + r));
+  p.inked([=](glm::vec2 q) { return circle(q, c, r); },
+          Painter::vertical(rgb(0xE08A00), rgb(0xFFE066), c.y - r, c.y + r));
   p.fill([=](glm::vec2 q) { return std::abs(circle(q, c, r * 0.68f)) - r * 0.06f; }, rgb(0xC06A00, 0.9f));
   p.fill([=](glm::vec2 q) { return rounded_box(q, c, {r * 0.13f, r * 0.42f}, r * 0.12f); }, rgb(0xFFF2B0));
   p.fill([=](glm::vec2 q) { return std::max(std::abs(circle(q, c, r * 0.84f)) - r * 0.05f, -(q.y - c.y - r * 0.2f)); },
@@ -159,17 +166,25 @@ void paint_key(Painter& p) {
     return d;
   };
   p.inked(key, Painter::vertical(rgb(0x3B47D9), rgb(0x8FA2FF), 0.1f, 0.9f));
-  p.fill([=](glm::vec2 q) { return std::max(std::abs(circle(q, head, 0.15f)) - 0.025f, -(q.y - head.y)); }, rgb(0xFFFFFF, 0.6f));
+  p.fill([=](glm::vec2 q) { return std::max(std::abs(circle(q, head, 0.15f)) - 0.025f, -(q.y - head.y)); },
+         rgb(0xFFFFFF, 0.6f));
 }
 
 void paint_hoverboard(Painter& p) {
   const glm::vec2 c(0.5f, 0.5f);
   const Shape board = [=](glm::vec2 q) { return rounded_box(q, c, {0.44f, 0.13f}, 0.12f, 25.0f); };
   p.inked(board, Painter::vertical(rgb(0xC2188B), rgb(0xFF6EC7), 0.2f, 0.8f));
-  p.fill([=](glm::vec2 q) { return std::max(board(q) + 0.035f, std::abs(rounded_box(q, c, {0.3f, 0.0f}, 0.0f, 25.0f)) - 0.03f); },
-         rgb(0xFFE45C));
-  p.fill([=](glm::vec2 q) { return std::max(board(q) + 0.035f, std::abs(rounded_box(q, c + glm::vec2(0.0f, 0.09f), {0.28f, 0.0f}, 0.0f, 25.0f)) - 0.012f); },
-         rgb(0xFFFFFF, 0.7f));
+  p.fill(
+      [=](glm::vec2 q) {
+        return std::max(board(q) + 0.035f, std::abs(rounded_box(q, c, {0.3f, 0.0f}, 0.0f, 25.0f)) - 0.03f);
+      },
+      rgb(0xFFE45C));
+  p.fill(
+      [=](glm::vec2 q) {
+        return std::max(board(q) + 0.035f,
+                        std::abs(rounded_box(q, c + glm::vec2(0.0f, 0.09f), {0.28f, 0.0f}, 0.0f, 25.0f)) - 0.012f);
+      },
+      rgb(0xFFFFFF, 0.7f));
 }
 
 void paint_jetpack(Painter& p) {
@@ -178,10 +193,17 @@ void paint_jetpack(Painter& p) {
     p.fill([=](glm::vec2 q) { return triangle(q, {x - 0.05f, 0.26f}, {x + 0.05f, 0.26f}, {x, 0.12f}); }, rgb(0xFFE45C));
   }
   for (float x : {0.36f, 0.64f}) {
-    p.inked([=](glm::vec2 q) { return rounded_box(q, {x, 0.55f}, {0.12f, 0.29f}, 0.11f); },
-            Painter::vertical(rgb(0xB71C1C), rgb(0xFF5A4E), 0.3f, 0.8f));
+    p.inked(
+        [=](glm::vec2 q) {
+          return rounded_box(q, {x, 0.55f}, {0.12f, 0.29f}, 0.11f);
+        },
+        Painter::vertical(rgb(0xB71C1C), rgb(0xFF5A4E), 0.3f, 0.8f));
     p.fill([=](glm::vec2 q) { return rounded_box(q, {x, 0.29f}, {0.1f, 0.035f}, 0.02f); }, rgb(0xB0BEC5));
-    p.fill([=](glm::vec2 q) { return rounded_box(q, {x - 0.045f, 0.6f}, {0.025f, 0.16f}, 0.025f); }, rgb(0xFFFFFF, 0.45f));
+    p.fill(
+        [=](glm::vec2 q) {
+          return rounded_box(q, {x - 0.045f, 0.6f}, {0.025f, 0.16f}, 0.025f);
+        },
+        rgb(0xFFFFFF, 0.45f));
   }
   p.inked([](glm::vec2 q) { return rounded_box(q, {0.5f, 0.58f}, {0.05f, 0.16f}, 0.03f); }, rgb(0x90A4AE));
 }
@@ -192,26 +214,32 @@ void paint_long_flight(Painter& p) {
   p.fill([](glm::vec2 q) { return segment(q, {0.1f, 0.1f}, {0.3f, 0.3f}, 0.05f); }, rgb(0xFFE45C, 0.8f));
   const Shape body = [](glm::vec2 q) { return rounded_box(q, {0.6f, 0.6f}, {0.11f, 0.25f}, 0.1f, -45.0f); };
   const Shape fins = [](glm::vec2 q) {
-    return std::min(triangle(q, {0.36f, 0.56f}, {0.46f, 0.42f}, {0.3f, 0.36f}), triangle(q, {0.56f, 0.36f}, {0.42f, 0.46f}, {0.36f, 0.3f}));
+    return std::min(triangle(q, {0.36f, 0.56f}, {0.46f, 0.42f}, {0.3f, 0.36f}),
+                    triangle(q, {0.56f, 0.36f}, {0.42f, 0.46f}, {0.36f, 0.3f}));
   };
   p.inked(fins, rgb(0x1E88E5));
   p.inked(body, Painter::vertical(rgb(0xCFD8DC), rgb(0xFFFFFF), 0.4f, 0.85f));
-  p.fill([](glm::vec2 q) { return std::max(rounded_box(q, {0.6f, 0.6f}, {0.11f, 0.25f}, 0.1f, -45.0f), -(q.x + q.y - 1.48f)); },
-         rgb(0xE53935));
+  p.fill(
+      [](glm::vec2 q) {
+        return std::max(rounded_box(q, {0.6f, 0.6f}, {0.11f, 0.25f}, 0.1f, -45.0f), -(q.x + q.y - 1.48f));
+      },
+      rgb(0xE53935));
   p.inked([](glm::vec2 q) { return circle(q, {0.6f, 0.6f}, 0.055f); }, rgb(0x4FC3F7));
 }
 
 void paint_sneakers(Painter& p) {
   // A spring under a bright shoe: the super jump.
-  p.fill([](glm::vec2 q) {
-    float d = 1.0f;
-    for (int i = 0; i < 3; ++i) {
-      const float y = 0.1f + 0.07f * static_cast<float>(i);
-      d = std::min(d, segment(q, {0.34f, y}, {0.62f, y + 0.035f}, 0.018f));
-      d = std::min(d, segment(q, {0.62f, y + 0.035f}, {0.34f, y + 0.07f}, 0.018f));
-    }
-    return d;
-  }, rgb(0x78909C));
+  p.fill(
+      [](glm::vec2 q) {
+        float d = 1.0f;
+        for (int i = 0; i < 3; ++i) {
+          const float y = 0.1f + 0.07f * static_cast<float>(i);
+          d = std::min(d, segment(q, {0.34f, y}, {0.62f, y + 0.035f}, 0.018f));
+          d = std::min(d, segment(q, {0.62f, y + 0.035f}, {0.34f, y + 0.07f}, 0.018f));
+        }
+        return d;
+      },
+      rgb(0x78909C));
   const Shape shoe = [](glm::vec2 q) {
     float d = rounded_box(q, {0.5f, 0.45f}, {0.36f, 0.12f}, 0.1f);
     d = std::min(d, rounded_box(q, {0.33f, 0.6f}, {0.19f, 0.2f}, 0.12f));
@@ -230,7 +258,8 @@ void paint_magnet(Painter& p) {
   const Shape u = [=](glm::vec2 q) {
     const float ring = std::abs(circle(q, c, 0.25f)) - 0.11f;
     const float arc = std::max(ring, q.y - c.y);
-    const float arms = std::min(rounded_box(q, {0.25f, 0.7f}, {0.11f, 0.18f}, 0.0f), rounded_box(q, {0.75f, 0.7f}, {0.11f, 0.18f}, 0.0f));
+    const float arms = std::min(rounded_box(q, {0.25f, 0.7f}, {0.11f, 0.18f}, 0.0f),
+                                rounded_box(q, {0.75f, 0.7f}, {0.11f, 0.18f}, 0.0f));
     return std::min(arc, arms);
   };
   p.inked(u, Painter::vertical(rgb(0xB71C1C), rgb(0xFF4D4D), 0.2f, 0.8f));
@@ -238,7 +267,8 @@ void paint_magnet(Painter& p) {
     p.fill([=](glm::vec2 q) { return rounded_box(q, {x, 0.82f}, {0.11f, 0.065f}, 0.0f); }, rgb(0xE0E6EA));
     p.fill([=](glm::vec2 q) { return std::abs(rounded_box(q, {x, 0.82f}, {0.11f, 0.065f}, 0.0f)) - 0.012f; }, kInk);
   }
-  p.fill([=](glm::vec2 q) { return std::max(std::abs(circle(q, c, 0.3f)) - 0.02f, q.y - c.y + 0.05f); }, rgb(0xFFFFFF, 0.45f));
+  p.fill([=](glm::vec2 q) { return std::max(std::abs(circle(q, c, 0.3f)) - 0.02f, q.y - c.y + 0.05f); },
+         rgb(0xFFFFFF, 0.45f));
 }
 
 void paint_double_coins(Painter& p) {
@@ -250,7 +280,8 @@ void paint_double_coins(Painter& p) {
 void paint_gun(Painter& p) {
   p.inked([](glm::vec2 q) { return rounded_box(q, {0.38f, 0.33f}, {0.085f, 0.17f}, 0.05f, -15.0f); }, rgb(0x5D4037));
   const Shape body = [](glm::vec2 q) {
-    return std::min(rounded_box(q, {0.47f, 0.56f}, {0.3f, 0.12f}, 0.08f), rounded_box(q, {0.82f, 0.6f}, {0.1f, 0.05f}, 0.03f));
+    return std::min(rounded_box(q, {0.47f, 0.56f}, {0.3f, 0.12f}, 0.08f),
+                    rounded_box(q, {0.82f, 0.6f}, {0.1f, 0.05f}, 0.03f));
   };
   p.inked(body, Painter::vertical(rgb(0x455A64), rgb(0x90A4AE), 0.45f, 0.7f));
   p.fill([](glm::vec2 q) { return rounded_box(q, {0.42f, 0.6f}, {0.18f, 0.035f}, 0.03f); }, rgb(0xFF9800));
@@ -260,7 +291,11 @@ void paint_gun(Painter& p) {
 void paint_mystery_box(Painter& p) {
   const Shape box = [](glm::vec2 q) { return rounded_box(q, {0.5f, 0.47f}, {0.38f, 0.38f}, 0.09f); };
   p.inked(box, Painter::vertical(rgb(0x5E35B1), rgb(0x9575CD), 0.1f, 0.85f));
-  p.fill([](glm::vec2 q) { return std::abs(rounded_box(q, {0.5f, 0.47f}, {0.31f, 0.31f}, 0.05f)) - 0.02f; }, rgb(0xFFD54F));
+  p.fill(
+      [](glm::vec2 q) {
+        return std::abs(rounded_box(q, {0.5f, 0.47f}, {0.31f, 0.31f}, 0.05f)) - 0.02f;
+      },
+      rgb(0xFFD54F));
   p.fill([](glm::vec2 q) { return rounded_box(q, {0.5f, 0.47f}, {0.04f, 0.38f}, 0.0f); }, rgb(0xFFD54F, 0.9f));
   p.text("?", {0.5f, 0.47f}, 0.62f, rgb(0xFFFFFF));
 }
@@ -270,9 +305,15 @@ struct Entry {
   void (*paint)(Painter&);
 };
 constexpr Entry kIcons[] = {
-    {"coin", paint_coin_icon},       {"key", paint_key},         {"hoverboard", paint_hoverboard},
-    {"jetpack", paint_jetpack},      {"long_flight", paint_long_flight}, {"sneakers", paint_sneakers},
-    {"magnet", paint_magnet},        {"double_coins", paint_double_coins}, {"gun", paint_gun},
+    {"coin", paint_coin_icon},
+    {"key", paint_key},
+    {"hoverboard", paint_hoverboard},
+    {"jetpack", paint_jetpack},
+    {"long_flight", paint_long_flight},
+    {"sneakers", paint_sneakers},
+    {"magnet", paint_magnet},
+    {"double_coins", paint_double_coins},
+    {"gun", paint_gun},
     {"mystery_box", paint_mystery_box},
 };
 

@@ -19,9 +19,9 @@ class ScrollView : public Selectable {
   Ref<UIRect> content;
   Ref<UIRect> centre_marker;  // none: the view's own centre
   bool snap = true;
-  bool clip = true;               // content outside the view is not drawn
-  float deceleration = 0.135f;    // share of glide speed left after one second
-  float snap_rate = 12.0f;        // how fast the snap closes the gap (per second)
+  bool clip = true;             // content outside the view is not drawn
+  float deceleration = 0.135f;  // share of glide speed left after one second
+  float snap_rate = 12.0f;      // how fast the snap closes the gap (per second)
 
   // 0 with the content at its left end, 1 at its right end.
   float value() const;

@@ -85,7 +85,8 @@ void Text::compute(Font& f, float size, float max_width, TextLayout& out) {
     for (size_t k = l.begin; k < l.end; ++k) {
       const Font::Glyph& g = f.glyph(codes_[k]);
       if (g.visible) {
-        out.quads.push_back({{x + g.min.x * s, baseline + g.min.y * s}, {x + g.max.x * s, baseline + g.max.y * s}, g.uv_min, g.uv_max});
+        out.quads.push_back(
+            {{x + g.min.x * s, baseline + g.min.y * s}, {x + g.max.x * s, baseline + g.max.y * s}, g.uv_min, g.uv_max});
       }
       x += advance(k);
     }

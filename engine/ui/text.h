@@ -20,8 +20,8 @@ struct TextLayout {
   };
   std::vector<Quad> quads;
   int lines = 0;
-  glm::vec2 size{0.0f};   // width of the widest line, height of all lines
-  float font_size = 0;    // after any shrink
+  glm::vec2 size{0.0f};  // width of the widest line, height of all lines
+  float font_size = 0;   // after any shrink
 };
 
 class Text : public Component {

@@ -14,16 +14,17 @@ namespace engine {
 class UIRect : public Component {
  public:
   UIRect() = default;
-  UIRect(glm::vec2 anchor_min_, glm::vec2 anchor_max_, glm::vec2 offset_, glm::vec2 size_, glm::vec2 pivot_ = {0.5f, 0.5f})
+  UIRect(glm::vec2 anchor_min_, glm::vec2 anchor_max_, glm::vec2 offset_, glm::vec2 size_,
+         glm::vec2 pivot_ = {0.5f, 0.5f})
       : anchor_min(anchor_min_), anchor_max(anchor_max_), pivot(pivot_), offset(offset_), size(size_) {}
 
   glm::vec2 anchor_min{0.5f}, anchor_max{0.5f};
   glm::vec2 pivot{0.5f};
-  glm::vec2 offset{0.0f};    // pivot from its anchor point
-  glm::vec2 size{100.0f};    // added to the span between the anchors
-  float rotation = 0.0f;     // degrees, counter-clockwise
+  glm::vec2 offset{0.0f};  // pivot from its anchor point
+  glm::vec2 size{100.0f};  // added to the span between the anchors
+  float rotation = 0.0f;   // degrees, counter-clockwise
   glm::vec2 scale{1.0f};
-  float alpha = 1.0f;        // fades this widget and everything under it
+  float alpha = 1.0f;  // fades this widget and everything under it
 
   // Stretches over the whole parent with `inset` reference units of margin on every side.
   void fill_parent(float inset = 0.0f);

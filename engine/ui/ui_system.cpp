@@ -196,14 +196,17 @@ void UISystem::add_canvas(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
 
-void UISystem::remove_canvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void UISystem::remove_canvas(Canvas* c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+}
 
 const std::vector<Canvas*>& UISystem::sorted_canvases() {
   sorted_.clear();
   for (Canvas* c : canvases_) {
     if (!c->game_object()->destroying()) sorted_.push_back(c);
   }
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
   return sorted_;
 }
 

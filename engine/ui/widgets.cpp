@@ -26,13 +26,15 @@ GameObject* widget(GameObject* parent, const std::string& name, const Place& p) 
   return o;
 }
 
-GameObject* panel(GameObject* parent, const std::string& name, const Place& place, glm::vec4 color, float corner_radius) {
+GameObject* panel(GameObject* parent, const std::string& name, const Place& place, glm::vec4 color,
+                  float corner_radius) {
   GameObject* o = widget(parent, name, place);
   if (o) o->add<Image>(color, corner_radius);
   return o;
 }
 
-Text* label(GameObject* parent, const std::string& name, const Place& place, const std::string& text, float size, glm::vec4 color) {
+Text* label(GameObject* parent, const std::string& name, const Place& place, const std::string& text, float size,
+            glm::vec4 color) {
   GameObject* o = widget(parent, name, place);
   return o ? o->add<Text>(text, size, color) : nullptr;
 }
@@ -45,7 +47,8 @@ GameObject* icon(GameObject* parent, const std::string& name, const Place& place
   return o;
 }
 
-Button* button(GameObject* parent, const std::string& name, const Place& place, const std::string& text, glm::vec4 color) {
+Button* button(GameObject* parent, const std::string& name, const Place& place, const std::string& text,
+               glm::vec4 color) {
   GameObject* o = panel(parent, name, place, color, place.size.y * 0.3f);
   if (!o) return nullptr;
   Button* b = o->add<Button>();
@@ -65,7 +68,8 @@ Slider* slider(GameObject* parent, const std::string& name, const Place& place, 
   if (!o) return nullptr;
   const float h = place.size.y;
   // The track is thinner than the widget, so the whole height stays easy to grab.
-  GameObject* track = panel(o, "Track", {{0, 0.5f}, {1, 0.5f}, {0, 0}, {0, h * 0.4f}, {0.5f, 0.5f}}, {0.1f, 0.1f, 0.15f, 0.55f}, h * 0.2f);
+  GameObject* track = panel(o, "Track", {{0, 0.5f}, {1, 0.5f}, {0, 0}, {0, h * 0.4f}, {0.5f, 0.5f}},
+                            {0.1f, 0.1f, 0.15f, 0.55f}, h * 0.2f);
   GameObject* fill = panel(track, "Fill", {{0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f}}, fill_color, h * 0.2f);
   GameObject* handle = panel(o, "Handle", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {h, h}, {0.5f, 0.5f}}, {1, 1, 1, 1}, h * 0.5f);
   auto* s = o->add<Slider>(min, max, value);

@@ -25,19 +25,23 @@ struct Place {
     return {anchor, anchor, offset, size, pivot};
   }
   // The whole parent less `inset` on every side.
-  static Place fill(float inset = 0.0f) { return {glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.0f), glm::vec2(-2.0f * inset), glm::vec2(0.5f)}; }
+  static Place fill(float inset = 0.0f) {
+    return {glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.0f), glm::vec2(-2.0f * inset), glm::vec2(0.5f)};
+  }
 };
 
 // A root object with a Canvas.
 GameObject* canvas(const std::string& name = "Canvas", int sort_order = 0);
 // An object with only a UIRect (a group).
 GameObject* widget(GameObject* parent, const std::string& name, const Place& place);
-GameObject* panel(GameObject* parent, const std::string& name, const Place& place, glm::vec4 color, float corner_radius = 0.0f);
+GameObject* panel(GameObject* parent, const std::string& name, const Place& place, glm::vec4 color,
+                  float corner_radius = 0.0f);
 Text* label(GameObject* parent, const std::string& name, const Place& place, const std::string& text, float size,
             glm::vec4 color = glm::vec4(1.0f));
 GameObject* icon(GameObject* parent, const std::string& name, const Place& place, const std::string& icon_name);
 // A rounded button with a centred, outlined label (the child "Label").
-Button* button(GameObject* parent, const std::string& name, const Place& place, const std::string& text, glm::vec4 color);
+Button* button(GameObject* parent, const std::string& name, const Place& place, const std::string& text,
+               glm::vec4 color);
 // A track, a fill (child "Fill") and a round handle (child "Handle").
 Slider* slider(GameObject* parent, const std::string& name, const Place& place, float min, float max, float value,
                glm::vec4 fill_color);

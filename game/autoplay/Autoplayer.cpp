@@ -18,19 +18,19 @@ namespace game::autoplay {
 
 namespace {
 
-constexpr float kFeet = 0.95f, kHead = 0.8f;    // the runner's body about his origin
-constexpr float kLaneHalf = 0.7f;               // what lies this near a lane's centre is in it
-constexpr float kSideReach = 1.15f;             // a lane's own carriage sides lie this near its centre
+constexpr float kFeet = 0.95f, kHead = 0.8f;  // the runner's body about his origin
+constexpr float kLaneHalf = 0.7f;             // what lies this near a lane's centre is in it
+constexpr float kSideReach = 1.15f;           // a lane's own carriage sides lie this near its centre
 // Sideways he reaches a lane's edge after about a unit of run: a side ending this little ahead of
 // his centre is behind him by then.
 constexpr float kSidePassed = 0.3f;
-constexpr float kJumpable = 1.6f;               // tops below this over the feet are jumped (a jump
-                                                // lifts the feet about 2.8 at its peak)
-constexpr float kRollable = 0.95f;              // bottoms above this over the feet are rolled under
-constexpr float kLaneChangeTime = 0.55f;        // seconds a lane change needs to be safe
-constexpr float kGroundY = 0.8f;                // his origin's height running on the track
-constexpr float kRoofTop = 3.0f;                // a standing train's roof, run along from a ramp
-constexpr float kTrainRoll = 10.0f;             // a rolling train's speed, units per game second
+constexpr float kJumpable = 1.6f;         // tops below this over the feet are jumped (a jump
+                                          // lifts the feet about 2.8 at its peak)
+constexpr float kRollable = 0.95f;        // bottoms above this over the feet are rolled under
+constexpr float kLaneChangeTime = 0.55f;  // seconds a lane change needs to be safe
+constexpr float kGroundY = 0.8f;          // his origin's height running on the track
+constexpr float kRoofTop = 3.0f;          // a standing train's roof, run along from a ramp
+constexpr float kTrainRoll = 10.0f;       // a rolling train's speed, units per game second
 // A jump clears a low barrier from about 1.6 to 10 units of run after take-off, and a roll keeps
 // him low for the next 8 (half a game second at 16); both are measured in run, not in time, so
 // they are taken this far before the barrier whatever the game's speed.
@@ -128,7 +128,8 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
     if (up_high) {
       // On a roof already (his own lane's, or one level with him beside).
       for (const Seen* r : roofs) {
-        if (r->lo.z <= runner.z + 0.5f && r->hi.z > runner.z && r->hi.y <= feet + 0.5f) roof_end = std::max(roof_end, r->hi.z);
+        if (r->lo.z <= runner.z + 0.5f && r->hi.z > runner.z && r->hi.y <= feet + 0.5f)
+          roof_end = std::max(roof_end, r->hi.z);
       }
       along_roofs(runner.z);
     }
@@ -209,7 +210,8 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
       for (int n : {lane - 1, lane + 1}) {
         if (n < 0 || n > 2) continue;
         const LaneView& l = lanes[static_cast<size_t>(n)];
-        if (!l.clear_beside && l.opens < here_room - (speed * 0.15f + 1.0f) && room(l) > best_room + 4.0f) return Move::none;
+        if (!l.clear_beside && l.opens < here_room - (speed * 0.15f + 1.0f) && room(l) > best_room + 4.0f)
+          return Move::none;
       }
       return toward(best);
     }
@@ -231,7 +233,8 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
     const LaneView& via = lanes[static_cast<size_t>((n + lane) / 2)];
     if (!l.clear_beside || !via.clear_beside) continue;
     // Passing through, he must not meet a barrier mid-change.
-    if (room(l) < change_reach * 1.5f || room(via) < change_reach || (!via.ramped && via.hazard < change_reach)) continue;
+    if (room(l) < change_reach * 1.5f || room(via) < change_reach || (!via.ramped && via.hazard < change_reach))
+      continue;
     if (!l.ramped && l.hazard < change_reach) continue;
     const float score = std::min(room(l), 60.0f) + static_cast<float>(l.coins) * 2.0f;
     if (score > best_score + 6.0f) {
@@ -289,11 +292,20 @@ void Autoplayer::swipe(engine::Engine& eng, Move m) {
   const glm::vec3 start(w * 0.5f, h * 0.45f, 0);
   glm::vec3 dir(0);
   switch (m) {
-    case Move::left: dir = {-1, 0, 0}; break;
-    case Move::right: dir = {1, 0, 0}; break;
-    case Move::jump: dir = {0, 1, 0}; break;
-    case Move::roll: dir = {0, -1, 0}; break;
-    case Move::none: return;
+    case Move::left:
+      dir = {-1, 0, 0};
+      break;
+    case Move::right:
+      dir = {1, 0, 0};
+      break;
+    case Move::jump:
+      dir = {0, 1, 0};
+      break;
+    case Move::roll:
+      dir = {0, -1, 0};
+      break;
+    case Move::none:
+      return;
   }
   // A finger's drag: a fifth of the screen's width over three frames.
   const float len = w / 5.0f;
@@ -351,8 +363,10 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
     stall_frames_ = 0;
   } else if (++stall_frames_ > 60) {
     stall_frames_ = 0;
-    const Move out = (stall_tries_++ % 3) == 2 ? Move::jump : lane == 0 ? Move::right : lane == 2 ? Move::left
-                     : (stall_tries_ % 2 ? Move::left : Move::right);
+    const Move out = (stall_tries_++ % 3) == 2 ? Move::jump
+                     : lane == 0               ? Move::right
+                     : lane == 2               ? Move::left
+                                               : (stall_tries_ % 2 ? Move::left : Move::right);
     target_lane_ = -1;
     swipe(eng, out);
     cooldown_ = 20;

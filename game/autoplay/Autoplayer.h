@@ -22,9 +22,9 @@ struct Seen {
 
 // What one lane looks like from the runner, in distances ahead of his front.
 struct LaneView {
-  float hazard = 1e9f;       // nearest hazard that would hit his body (a rolling train's counts
-                             // as where they meet, as if it stood still)
-  float hazard_top = 0;      // its top and bottom, relative to his feet
+  float hazard = 1e9f;   // nearest hazard that would hit his body (a rolling train's counts
+                         // as where they meet, as if it stood still)
+  float hazard_top = 0;  // its top and bottom, relative to his feet
   float hazard_bottom = 0;
   bool ramped = false;       // a ramp leads up before that hazard: the way goes over it
   float wall = 1e9f;         // the first hazard he can neither jump, roll under nor run over

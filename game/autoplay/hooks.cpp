@@ -44,18 +44,23 @@ constexpr Field<UImanager> kScreenObjects[] = {
 };
 
 constexpr Field<Makesupway> kTrackObjects[] = {
-    {"Map1", &Makesupway::Map1},         {"Map2", &Makesupway::Map2},
-    {"Map4", &Makesupway::Map4},         {"Map5", &Makesupway::Map5},
-    {"Map6hamcho", &Makesupway::Map6hamcho}, {"tha1", &Makesupway::tha1},
-    {"th2", &Makesupway::th2},           {"th3", &Makesupway::th3},
-    {"MapHowToPlay", &Makesupway::MapHowToPlay}, {"makesupway", &Makesupway::makesupway},
+    {"Map1", &Makesupway::Map1},
+    {"Map2", &Makesupway::Map2},
+    {"Map4", &Makesupway::Map4},
+    {"Map5", &Makesupway::Map5},
+    {"Map6hamcho", &Makesupway::Map6hamcho},
+    {"tha1", &Makesupway::tha1},
+    {"th2", &Makesupway::th2},
+    {"th3", &Makesupway::th3},
+    {"MapHowToPlay", &Makesupway::MapHowToPlay},
+    {"makesupway", &Makesupway::makesupway},
     {"coinend", &Makesupway::coinend},
 };
 
 constexpr Field<Playermuving> kRunnerObjects[] = {
-    {"checkdie", &Playermuving::checkdie},   {"downvan", &Playermuving::downvan},
-    {"baycao", &Playermuving::baycao},       {"Rightcheck", &Playermuving::Rightcheck},
-    {"LeftCheck", &Playermuving::LeftCheck}, {"itemeffct", &Playermuving::itemeffct},
+    {"checkdie", &Playermuving::checkdie},       {"downvan", &Playermuving::downvan},
+    {"baycao", &Playermuving::baycao},           {"Rightcheck", &Playermuving::Rightcheck},
+    {"LeftCheck", &Playermuving::LeftCheck},     {"itemeffct", &Playermuving::itemeffct},
     {"playermodol", &Playermuving::playermodol}, {"head", &Playermuving::head},
     {"GunOfPlayer", &Playermuving::GunOfPlayer},
 };

@@ -17,8 +17,10 @@ void IKanimation::on_animator_ik(int /*layer*/) {
   if (!animationPlayer) return;
   animationPlayer->set_ik_weight(engine::IkGoal::right_hand, iklegth);
   animationPlayer->set_ik_weight(engine::IkGoal::left_hand, iklegth1);
-  if (positionRighHand) animationPlayer->set_ik_position(engine::IkGoal::right_hand, positionRighHand->transform.position());
-  if (positionLeftHand) animationPlayer->set_ik_position(engine::IkGoal::left_hand, positionLeftHand->transform.position());
+  if (positionRighHand)
+    animationPlayer->set_ik_position(engine::IkGoal::right_hand, positionRighHand->transform.position());
+  if (positionLeftHand)
+    animationPlayer->set_ik_position(engine::IkGoal::left_hand, positionLeftHand->transform.position());
 }
 
 void IKanimation::SetIKnamCham() { positionRighHand = positionmangnetl; }

@@ -16,9 +16,7 @@ using engine::Routine;
 using engine::wait_seconds;
 
 namespace {
-float follow_factor(float rate) {
-  return std::clamp(rate * static_cast<float>(engine::time::delta()), 0.0f, 1.0f);
-}
+float follow_factor(float rate) { return std::clamp(rate * static_cast<float>(engine::time::delta()), 0.0f, 1.0f); }
 }  // namespace
 
 void Perencamera::awake() {

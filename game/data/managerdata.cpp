@@ -10,10 +10,28 @@ namespace game {
 namespace {
 engine::Store& db() { return engine::store(); }
 
-constexpr std::string_view kOtherKeys[] = {
-    "key",  "coin",   "coinmuving", "van", "setting", "fly", "itemfly", "giay", "magnet", "x2", "selectedvan",
-    "nowcharacter", "hd", "alowgetcoin", "TimeShowAds", "CountShowAds_Win", "CountShowAds_Shop",
-    "DateCheckAds_Win", "DateCheckAds_Shop", "LoadPanelLinkStore", "Brakmor_LinkStore", "Dellquist_LinkStore"};
+constexpr std::string_view kOtherKeys[] = {"key",
+                                           "coin",
+                                           "coinmuving",
+                                           "van",
+                                           "setting",
+                                           "fly",
+                                           "itemfly",
+                                           "giay",
+                                           "magnet",
+                                           "x2",
+                                           "selectedvan",
+                                           "nowcharacter",
+                                           "hd",
+                                           "alowgetcoin",
+                                           "TimeShowAds",
+                                           "CountShowAds_Win",
+                                           "CountShowAds_Shop",
+                                           "DateCheckAds_Win",
+                                           "DateCheckAds_Shop",
+                                           "LoadPanelLinkStore",
+                                           "Brakmor_LinkStore",
+                                           "Dellquist_LinkStore"};
 }  // namespace
 
 bool managerdata::is_known_key(std::string_view key) {

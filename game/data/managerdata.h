@@ -16,9 +16,10 @@ class managerdata : public engine::Behaviour {
   // The sixteen characters in the order of their stored defaults; index = character index used
   // by per-character field groups.
   static constexpr std::array<std::string_view, 16> kCharacters = {
-      "nvchinh",     "nvgirl",  "nvgau",     "nv_quillo_new_01",  "nv_captain_01", "nv_stickman_01",
-      "nv_akane",    "nv_congchua", "nv_fall_guy_trice", "nv_seek", "nv_quillo1", "nv_quillo2",
-      "nv_stick1",   "nv_stick2", "nv_stick3", "nv_amongus"};
+      "nvchinh",           "nvgirl",         "nvgau",      "nv_quillo_new_01",
+      "nv_captain_01",     "nv_stickman_01", "nv_akane",   "nv_congchua",
+      "nv_fall_guy_trice", "nv_seek",        "nv_quillo1", "nv_quillo2",
+      "nv_stick1",         "nv_stick2",      "nv_stick3",  "nv_amongus"};
   static constexpr std::array<std::string_view, 3> kBoards = {"vanchinh", "vantron", "vancamap"};
   static constexpr std::string_view kDefaultCharacter = "nvgirl";
   static constexpr std::string_view kDefaultBoard = "vanchinh";

@@ -65,7 +65,8 @@ MeshHandle cached(const std::string& name, const std::function<MeshHandle()>& ma
   return m;
 }
 
-MeshHandle lathe(const std::string& name, const std::vector<glm::vec2>& outline, int segments, float sweep, bool two_sided) {
+MeshHandle lathe(const std::string& name, const std::vector<glm::vec2>& outline, int segments, float sweep,
+                 bool two_sided) {
   return cached("lathe:" + name, [&] {
     Builder b;
     const size_t n = outline.size();
@@ -85,7 +86,9 @@ MeshHandle lathe(const std::string& name, const std::vector<glm::vec2>& outline,
         b.add({p.x * sa, p.y, p.x * ca}, glm::normalize(glm::vec3(nrm.x * sa, nrm.y, nrm.x * ca)));
       }
     }
-    const auto at = [&](size_t k, int s) { return static_cast<uint32_t>(k * static_cast<size_t>(seg + 1) + static_cast<size_t>(s)); };
+    const auto at = [&](size_t k, int s) {
+      return static_cast<uint32_t>(k * static_cast<size_t>(seg + 1) + static_cast<size_t>(s));
+    };
     for (size_t k = 0; k + 1 < n; ++k) {
       if (outline[k] == outline[k + 1]) continue;
       for (int s = 0; s < seg; ++s) {
@@ -127,8 +130,9 @@ MeshHandle unit_dome() {
 }
 
 MeshHandle capsule(float radius, float height) {
-  return cached(sized("capsule", {radius, height}),
-                [&] { return engine::mesh::capsule(radius, std::max(height, 2.0f * radius), engine::mesh::kWhite, 16, 6); });
+  return cached(sized("capsule", {radius, height}), [&] {
+    return engine::mesh::capsule(radius, std::max(height, 2.0f * radius), engine::mesh::kWhite, 16, 6);
+  });
 }
 
 MeshHandle rounded_box(glm::vec3 size, float bevel) {
@@ -137,7 +141,8 @@ MeshHandle rounded_box(glm::vec3 size, float bevel) {
 }
 
 MeshHandle ring(float radius, float tube) {
-  return cached(sized("ring", {radius, tube}), [&] { return engine::mesh::torus(radius, tube, engine::mesh::kWhite, 28, 10); });
+  return cached(sized("ring", {radius, tube}),
+                [&] { return engine::mesh::torus(radius, tube, engine::mesh::kWhite, 28, 10); });
 }
 
 MeshHandle arc(float radius, float tube, float sweep) {
@@ -173,7 +178,8 @@ MeshHandle arc(float radius, float tube, float sweep) {
         const float t = 2.0f * kPi * static_cast<float>(r) / static_cast<float>(sides);
         b.add(out * radius + (out * std::cos(t) + glm::vec3(0.0f, std::sin(t), 0.0f)) * tube, along);
       }
-      for (int r = 0; r < sides; ++r) b.tri(mid, first + static_cast<uint32_t>(r), first + static_cast<uint32_t>((r + 1) % sides));
+      for (int r = 0; r < sides; ++r)
+        b.tri(mid, first + static_cast<uint32_t>(r), first + static_cast<uint32_t>((r + 1) % sides));
     }
     return b.done("arc");
   });
@@ -208,7 +214,9 @@ MeshHandle unit_star() {
   });
 }
 
-Part ball(glm::vec3 at, glm::vec3 radii, glm::vec4 color, glm::vec3 euler) { return {unit_sphere(), at, euler, radii, color}; }
+Part ball(glm::vec3 at, glm::vec3 radii, glm::vec4 color, glm::vec3 euler) {
+  return {unit_sphere(), at, euler, radii, color};
+}
 
 Part ball(glm::vec3 at, float radius, glm::vec4 color) { return ball(at, glm::vec3(radius), color); }
 
@@ -241,8 +249,8 @@ std::vector<Part> placed(const std::vector<Part>& parts, glm::vec3 at, glm::vec3
 Part limb(glm::vec3 a, glm::vec3 b, float radius, glm::vec4 color) {
   const glm::vec3 d = b - a;
   const float len = glm::length(d);
-  return {capsule(radius, len + 2.0f * radius), (a + b) * 0.5f, standing(len > 1e-6f ? d / len : glm::vec3(0.0f, 1.0f, 0.0f)),
-          glm::vec3(1.0f), color};
+  return {capsule(radius, len + 2.0f * radius), (a + b) * 0.5f,
+          standing(len > 1e-6f ? d / len : glm::vec3(0.0f, 1.0f, 0.0f)), glm::vec3(1.0f), color};
 }
 
 Part block(glm::vec3 at, glm::vec3 size, glm::vec4 color, float bevel, glm::vec3 euler) {
@@ -365,7 +373,8 @@ Look neon_disc_board() {
   // Arrows fore and aft on the deck.
   for (float s : {1.0f, -1.0f}) {
     // Flattened so the arrow lies on the deck instead of standing up out of it.
-    l.glow.push_back(shape(unit_cone(), {0.0f, 0.004f, 0.30f * s}, rgb(0x35F5FF), {s * 90.0f, 0.0f, 0.0f}, {0.07f, 0.12f, 0.004f}));
+    l.glow.push_back(
+        shape(unit_cone(), {0.0f, 0.004f, 0.30f * s}, rgb(0x35F5FF), {s * 90.0f, 0.0f, 0.0f}, {0.07f, 0.12f, 0.004f}));
   }
   l.glow_strength = 0.95f;
   return l;
@@ -379,15 +388,19 @@ Look camo_board() {
   stadium(l, false, -0.068f, 0.04f, 1.44f, 0.54f, rgb(0x4A4F3A));
   stadium(l, false, -0.10f, 0.03f, 1.30f, 0.42f, rgb(0x2E3326));
   // Blotches of the pattern, flattened so they just break the top surface.
-  struct Blot { float x, z, rx, rz, turn; glm::vec4 c; };
-  const Blot blots[] = {
-      {0.10f, 0.48f, 0.12f, 0.16f, 20.0f, dark},   {-0.12f, 0.30f, 0.10f, 0.14f, -30.0f, brown},
-      {0.08f, 0.10f, 0.13f, 0.10f, 50.0f, khaki},  {-0.10f, -0.05f, 0.11f, 0.17f, 10.0f, dark},
-      {0.12f, -0.28f, 0.09f, 0.13f, -40.0f, black}, {-0.06f, -0.45f, 0.13f, 0.10f, 15.0f, khaki},
-      {0.02f, 0.62f, 0.08f, 0.06f, 0.0f, brown},   {0.0f, -0.62f, 0.09f, 0.06f, 0.0f, dark},
-      {-0.16f, 0.55f, 0.05f, 0.08f, 0.0f, khaki},  {0.17f, -0.05f, 0.05f, 0.09f, 0.0f, brown},
+  struct Blot {
+    float x, z, rx, rz, turn;
+    glm::vec4 c;
   };
-  for (const Blot& b : blots) l.solid.push_back(ball({b.x, -0.002f, b.z}, {b.rx, 0.008f, b.rz}, b.c, {0.0f, b.turn, 0.0f}));
+  const Blot blots[] = {
+      {0.10f, 0.48f, 0.12f, 0.16f, 20.0f, dark},    {-0.12f, 0.30f, 0.10f, 0.14f, -30.0f, brown},
+      {0.08f, 0.10f, 0.13f, 0.10f, 50.0f, khaki},   {-0.10f, -0.05f, 0.11f, 0.17f, 10.0f, dark},
+      {0.12f, -0.28f, 0.09f, 0.13f, -40.0f, black}, {-0.06f, -0.45f, 0.13f, 0.10f, 15.0f, khaki},
+      {0.02f, 0.62f, 0.08f, 0.06f, 0.0f, brown},    {0.0f, -0.62f, 0.09f, 0.06f, 0.0f, dark},
+      {-0.16f, 0.55f, 0.05f, 0.08f, 0.0f, khaki},   {0.17f, -0.05f, 0.05f, 0.09f, 0.0f, brown},
+  };
+  for (const Blot& b : blots)
+    l.solid.push_back(ball({b.x, -0.002f, b.z}, {b.rx, 0.008f, b.rz}, b.c, {0.0f, b.turn, 0.0f}));
   l.solid.push_back(block({0.0f, -0.06f, 0.71f}, {0.2f, 0.04f, 0.03f}, black, 0.01f));
   l.solid.push_back(block({0.0f, -0.06f, -0.71f}, {0.2f, 0.04f, 0.03f}, black, 0.01f));
   for (float z : {0.42f, -0.42f}) {
@@ -442,8 +455,8 @@ GameObject* build_sneakers(GameObject* parent, int side) {
   const float out = side < 0 ? -1.0f : 1.0f;
   for (int k = 0; k < 3; ++k) {
     const float fk = static_cast<float>(k);
-    l.solid.push_back(ball({out * 0.085f, 0.0f + fk * 0.03f, -0.09f - fk * 0.035f}, {0.012f, 0.025f, 0.06f - fk * 0.01f}, white,
-                           {-25.0f - fk * 12.0f, 0.0f, 0.0f}));
+    l.solid.push_back(ball({out * 0.085f, 0.0f + fk * 0.03f, -0.09f - fk * 0.035f},
+                           {0.012f, 0.025f, 0.06f - fk * 0.01f}, white, {-25.0f - fk * 12.0f, 0.0f, 0.0f}));
   }
   l.glow.push_back(block({0.0f, -0.085f, 0.045f}, {0.165f, 0.012f, 0.325f}, rgb(0x9BFF6A)));
   l.glow.push_back(block({out * 0.076f, -0.04f, 0.06f}, {0.006f, 0.025f, 0.18f}, rgb(0x5CF7FF)));

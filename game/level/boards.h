@@ -58,8 +58,8 @@ engine::MeshHandle unit_star();
 // A shape turned around y from a (radius, y) outline listed bottom to top; a point listed twice
 // is a sharp edge. A `sweep` short of 360 degrees turns only that much, centred on +z (capes,
 // shells), and `two_sided` shows such open pieces from inside as well.
-engine::MeshHandle lathe(const std::string& name, const std::vector<glm::vec2>& outline, int segments = 28, float sweep = 360.0f,
-                         bool two_sided = false);
+engine::MeshHandle lathe(const std::string& name, const std::vector<glm::vec2>& outline, int segments = 28,
+                         float sweep = 360.0f, bool two_sided = false);
 
 using engine::mesh::Part;
 Part ball(glm::vec3 at, glm::vec3 radii, glm::vec4 color, glm::vec3 euler = {});
@@ -70,7 +70,8 @@ Part block(glm::vec3 at, glm::vec3 size, glm::vec4 color, float bevel = 0.0f, gl
 Part rod(glm::vec3 at, float radius, float height, glm::vec4 color, glm::vec3 euler = {});
 Part cone(glm::vec3 base, float radius, float height, glm::vec4 color, glm::vec3 euler = {});
 // A shape cached elsewhere, placed and coloured.
-Part shape(engine::MeshHandle m, glm::vec3 at, glm::vec4 color, glm::vec3 euler = {}, glm::vec3 scale = glm::vec3(1.0f));
+Part shape(engine::MeshHandle m, glm::vec3 at, glm::vec4 color, glm::vec3 euler = {},
+           glm::vec3 scale = glm::vec3(1.0f));
 
 // The angles that turn +z to point along `dir`.
 glm::vec3 facing(glm::vec3 dir);
@@ -92,7 +93,8 @@ struct Look {
 engine::GameObject* node(engine::GameObject* parent, const std::string& name, glm::vec3 at = {}, glm::vec3 euler = {});
 // Hangs the look under `holder` as "<name>" (lit) and "<name>_glow", merged and cached under
 // `cache_key`; returns the lit part (or the glowing one when there is nothing lit).
-engine::GameObject* dress(engine::GameObject* holder, const std::string& name, const std::string& cache_key, const Look& look);
+engine::GameObject* dress(engine::GameObject* holder, const std::string& name, const std::string& cache_key,
+                          const Look& look);
 
 // The game's sunny day: sun, sky gradient and the haze that far scenery fades into.
 void sunny_sky(float fog_start, float fog_end);

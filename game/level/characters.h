@@ -26,9 +26,10 @@ namespace game {
 
 // In the order of the saved-data table.
 inline constexpr std::array<std::string_view, 16> kCharacterKeys = {
-    "nvchinh",   "nvgirl",      "nvgau",             "nv_quillo_new_01", "nv_captain_01", "nv_stickman_01",
-    "nv_akane",  "nv_congchua", "nv_fall_guy_trice", "nv_seek",          "nv_quillo1",    "nv_quillo2",
-    "nv_stick1", "nv_stick2",   "nv_stick3",         "nv_amongus",
+    "nvchinh",           "nvgirl",         "nvgau",      "nv_quillo_new_01",
+    "nv_captain_01",     "nv_stickman_01", "nv_akane",   "nv_congchua",
+    "nv_fall_guy_trice", "nv_seek",        "nv_quillo1", "nv_quillo2",
+    "nv_stick1",         "nv_stick2",      "nv_stick3",  "nv_amongus",
 };
 
 // The model of character KEY under `parent` (null: a root object); an unknown key builds the

@@ -20,7 +20,9 @@ constexpr glm::vec4 kUniform = rgb(0x1f2f5c), kTrousers = rgb(0x18223f), kSkin =
 constexpr glm::vec4 kShoe = rgb(0x141414), kGold = rgb(0xf2c230), kCap = rgb(0x15203d), kWhite = rgb(0xf4f4f4);
 constexpr glm::vec4 kFur = rgb(0x8a5a32), kFurDark = rgb(0x4a2e18), kNose = rgb(0x111111);
 
-void wear(GameObject* bone, const std::string& key, const Look& look) { dress(bone, bone->name() + "_mesh", "police:" + key, look); }
+void wear(GameObject* bone, const std::string& key, const Look& look) {
+  dress(bone, bone->name() + "_mesh", "police:" + key, look);
+}
 
 Look limb_look(float length, float radius, glm::vec4 c) {
   Look l;
@@ -42,8 +44,8 @@ void build_inspector(GameObject* police) {
 
   Look torso;
   torso.solid.push_back(block({0, 0.27f, 0}, {0.42f, 0.5f, 0.25f}, kUniform, 0.06f));
-  torso.solid.push_back(block({0, 0.44f, 0.118f}, {0.14f, 0.1f, 0.02f}, kWhite));  // collar
-  torso.solid.push_back(block({0, 0.34f, 0.13f}, {0.05f, 0.18f, 0.015f}, kTrousers));  // tie
+  torso.solid.push_back(block({0, 0.44f, 0.118f}, {0.14f, 0.1f, 0.02f}, kWhite));       // collar
+  torso.solid.push_back(block({0, 0.34f, 0.13f}, {0.05f, 0.18f, 0.015f}, kTrousers));   // tie
   torso.solid.push_back(ball({-0.11f, 0.38f, 0.13f}, {0.04f, 0.045f, 0.012f}, kGold));  // badge
   for (float y : {0.16f, 0.26f}) torso.solid.push_back(ball({0.06f, y, 0.128f}, 0.014f, kGold));
   for (int s : {-1, 1}) torso.solid.push_back(block({s * 0.2f, 0.5f, 0}, {0.1f, 0.03f, 0.2f}, kGold));  // epaulettes
@@ -52,7 +54,7 @@ void build_inspector(GameObject* police) {
   Look head;
   head.solid.push_back(limb({0, -0.1f, 0}, {0, 0.0f, 0}, 0.06f, kSkin));  // neck
   head.solid.push_back(ball({0, 0.12f, 0.01f}, {0.125f, 0.14f, 0.13f}, kSkin));
-  head.solid.push_back(ball({0, 0.1f, 0.13f}, 0.025f, rgb(0xd99a76)));  // nose
+  head.solid.push_back(ball({0, 0.1f, 0.13f}, 0.025f, rgb(0xd99a76)));                           // nose
   head.solid.push_back(block({0, 0.065f, 0.12f}, {0.1f, 0.025f, 0.03f}, rgb(0x3b2616), 0.01f));  // moustache
   for (int s : {-1, 1}) head.solid.push_back(ball({s * 0.045f, 0.15f, 0.118f}, 0.016f, kNose));
   head.solid.push_back(shape(unit_dome(), {0, 0.2f, 0}, kCap, {}, {0.14f, 0.09f, 0.15f}));

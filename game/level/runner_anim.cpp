@@ -13,8 +13,8 @@ using engine::AnimCondition;
 using engine::AnimTransition;
 
 // Flags that each take the body over; while one is up, plain running waits.
-constexpr const char* kActions[] = {"die",  "cash", "bay",         "flylong",   "nam",        "downhavevan", "jump",
-                                    "muvinftoright", "muvingtolef", "phaitruot", "traitruot"};
+constexpr const char* kActions[] = {"die",  "cash",          "bay",         "flylong",   "nam",      "downhavevan",
+                                    "jump", "muvinftoright", "muvingtolef", "phaitruot", "traitruot"};
 
 AnimTransition to(const char* state, std::initializer_list<AnimCondition> when, float blend = 0.1f) {
   AnimTransition t;
@@ -37,7 +37,8 @@ std::shared_ptr<const engine::AnimatorController> runner_controller() {
   static const std::shared_ptr<const engine::AnimatorController> controller = [] {
     auto c = std::make_shared<engine::AnimatorController>();
     engine::AnimLayer base;
-    for (const char* pose : {"idle", "run", "jump", "roll", "side_left", "side_right", "fall", "caught", "fly", "ride"}) {
+    for (const char* pose :
+         {"idle", "run", "jump", "roll", "side_left", "side_right", "fall", "caught", "fly", "ride"}) {
       base.states.push_back(engine::humanoid::state(pose));
     }
     base.entry = "idle";

@@ -32,7 +32,8 @@ class Spinner : public engine::Behaviour {
  public:
   float degrees_per_second = 90.0f;
   void update() override {
-    transform().rotate({0.0f, degrees_per_second * static_cast<float>(engine::time::delta()), 0.0f}, engine::Space::world);
+    transform().rotate({0.0f, degrees_per_second * static_cast<float>(engine::time::delta()), 0.0f},
+                       engine::Space::world);
   }
 };
 
@@ -71,7 +72,8 @@ void build_world() {
   const auto rail = mesh::box({0.09f, 0.12f, 240.0f}, rgb(0xB0BEC5));
   for (int lane = -1; lane <= 1; ++lane) {
     const float x = static_cast<float>(lane) * 2.6f;
-    for (int k = 0; k < 90; ++k) thing("Sleeper", sleeper, Material::opaque(), {x, 0.14f, static_cast<float>(k) * 1.1f - 6.0f});
+    for (int k = 0; k < 90; ++k)
+      thing("Sleeper", sleeper, Material::opaque(), {x, 0.14f, static_cast<float>(k) * 1.1f - 6.0f});
     thing("Rail", rail, Material::opaque(), {x - 0.7f, 0.2f, 80.0f});
     thing("Rail", rail, Material::opaque(), {x + 0.7f, 0.2f, 80.0f});
   }
@@ -84,32 +86,38 @@ void build_world() {
       {mesh::box({2.26f, 0.18f, 9.0f}), {0.0f, 1.0f, 0.0f}, {}, glm::vec3(1.0f), rgb(0xFDD835)},
   };
   for (float z : {-3.2f, -2.2f, 2.2f, 3.2f}) {
-    wagon.push_back({mesh::cylinder(0.4f, 2.0f), {0.0f, 0.45f, z}, {0.0f, 0.0f, 90.0f}, glm::vec3(1.0f), rgb(0x37474F)});
+    wagon.push_back(
+        {mesh::cylinder(0.4f, 2.0f), {0.0f, 0.45f, z}, {0.0f, 0.0f, 90.0f}, glm::vec3(1.0f), rgb(0x37474F)});
   }
   thing("Wagon", mesh::merge(wagon, "wagon"), Material::opaque(), {-2.6f, 0.0f, 14.0f}, true);
 
-  thing("RedBox", mesh::bevelled_box({1.4f, 1.4f, 1.4f}, 0.12f), Material::opaque(rgb(0xE53935)), {2.6f, 0.9f, 6.0f}, true)
+  thing("RedBox", mesh::bevelled_box({1.4f, 1.4f, 1.4f}, 0.12f), Material::opaque(rgb(0xE53935)), {2.6f, 0.9f, 6.0f},
+        true)
       ->transform.set_euler_angles({0.0f, 25.0f, 0.0f});
-  thing("Barrier", mesh::merge({{mesh::box({2.0f, 0.3f, 0.2f}), {0.0f, 1.0f, 0.0f}, {}, glm::vec3(1.0f), rgb(0xFFFFFF)},
-                                {mesh::box({2.0f, 0.3f, 0.21f}), {0.0f, 0.62f, 0.0f}, {}, glm::vec3(1.0f), rgb(0xE53935)},
-                                {mesh::box({0.15f, 1.1f, 0.15f}), {-0.85f, 0.55f, 0.0f}, {}, glm::vec3(1.0f), rgb(0x90A4AE)},
-                                {mesh::box({0.15f, 1.1f, 0.15f}), {0.85f, 0.55f, 0.0f}, {}, glm::vec3(1.0f), rgb(0x90A4AE)}},
-                               "barrier"),
+  thing("Barrier",
+        mesh::merge({{mesh::box({2.0f, 0.3f, 0.2f}), {0.0f, 1.0f, 0.0f}, {}, glm::vec3(1.0f), rgb(0xFFFFFF)},
+                     {mesh::box({2.0f, 0.3f, 0.21f}), {0.0f, 0.62f, 0.0f}, {}, glm::vec3(1.0f), rgb(0xE53935)},
+                     {mesh::box({0.15f, 1.1f, 0.15f}), {-0.85f, 0.55f, 0.0f}, {}, glm::vec3(1.0f), rgb(0x90A4AE)},
+                     {mesh::box({0.15f, 1.1f, 0.15f}), {0.85f, 0.55f, 0.0f}, {}, glm::vec3(1.0f), rgb(0x90A4AE)}},
+                    "barrier"),
         Material::opaque(), {0.0f, 0.1f, 20.0f}, true);
   thing("BlueSphere", mesh::sphere(0.8f), Material::opaque(rgb(0x3949AB)), {2.6f, 1.4f, 12.0f}, true);
   thing("GlassSphere", mesh::sphere(0.7f), Material::transparent({0.6f, 0.9f, 1.0f, 0.45f}), {-0.9f, 2.6f, 9.0f}, true);
 
   // The power-up ring: spins at the slider's speed; the button bursts sparkles out of it.
-  GameObject* torus = thing("Torus", mesh::torus(0.8f, 0.2f), Material::emissive(rgb(0xFFB300), 0.35f), {0.0f, 3.3f, 9.0f}, true);
+  GameObject* torus =
+      thing("Torus", mesh::torus(0.8f, 0.2f), Material::emissive(rgb(0xFFB300), 0.35f), {0.0f, 3.3f, 9.0f}, true);
   torus->transform.set_euler_angles({90.0f, -60.0f, 0.0f});
   torus->add<Spinner>();
 
   // A row of coins down the middle lane: one mesh and one material, so one instanced draw.
-  const auto coin = mesh::merge({{mesh::cylinder(0.42f, 0.09f, glm::vec4(1.0f), 20), {}, {90.0f, 0.0f, 0.0f}, glm::vec3(1.0f), rgb(0xFFC107)},
-                                 {mesh::cylinder(0.28f, 0.11f, glm::vec4(1.0f), 16), {}, {90.0f, 0.0f, 0.0f}, glm::vec3(1.0f), rgb(0xFFE082)}},
-                                "coin");
+  const auto coin = mesh::merge(
+      {{mesh::cylinder(0.42f, 0.09f, glm::vec4(1.0f), 20), {}, {90.0f, 0.0f, 0.0f}, glm::vec3(1.0f), rgb(0xFFC107)},
+       {mesh::cylinder(0.28f, 0.11f, glm::vec4(1.0f), 16), {}, {90.0f, 0.0f, 0.0f}, glm::vec3(1.0f), rgb(0xFFE082)}},
+      "coin");
   for (int k = 0; k < 14; ++k) {
-    GameObject* o = thing("Coin", coin, Material::emissive(glm::vec4(1.0f), 0.3f), {0.0f, 0.9f, 11.0f + static_cast<float>(k) * 2.2f}, true);
+    GameObject* o = thing("Coin", coin, Material::emissive(glm::vec4(1.0f), 0.3f),
+                          {0.0f, 0.9f, 11.0f + static_cast<float>(k) * 2.2f}, true);
     o->add<Spinner>()->degrees_per_second = 140.0f;
     o->transform.set_euler_angles({0.0f, static_cast<float>(k) * 25.0f, 0.0f});
   }
@@ -135,7 +143,8 @@ void build_ui(GameObject* torus, engine::Ref<engine::AudioSource> click) {
   GameObject* top = engine::ui::panel(canvas, "TopBar", {{0, 1}, {1, 1}, {0, -30}, {-60, 150}, {0.5f, 1}},
                                       {0.08f, 0.1f, 0.2f, 0.62f}, 40.0f);
   engine::ui::icon(top, "CoinIcon", Place::at({0, 0.5f}, {80, 0}, {100, 100}), "coin");
-  engine::Text* title = engine::ui::label(top, "Title", {{0, 0}, {1, 1}, {50, 0}, {-260, 0}}, "Quillo Hero sandbox", 58.0f);
+  engine::Text* title =
+      engine::ui::label(top, "Title", {{0, 0}, {1, 1}, {50, 0}, {-260, 0}}, "Quillo Hero sandbox", 58.0f);
   title->bold = true;
   title->align = engine::Text::Align::left;
   title->outline = 3.0f;
@@ -153,10 +162,11 @@ void build_ui(GameObject* torus, engine::Ref<engine::AudioSource> click) {
 
   GameObject* bottom = engine::ui::panel(canvas, "Controls", {{0, 0}, {1, 0}, {0, 30}, {-60, 420}, {0.5f, 0}},
                                          {0.08f, 0.1f, 0.2f, 0.62f}, 44.0f);
-  engine::Text* speed = engine::ui::label(bottom, "SpinLabel", {{0, 1}, {1, 1}, {0, -60}, {-80, 70}}, "Spin 90°/s", 46.0f);
+  engine::Text* speed =
+      engine::ui::label(bottom, "SpinLabel", {{0, 1}, {1, 1}, {0, -60}, {-80, 70}}, "Spin 90°/s", 46.0f);
   speed->outline = 2.5f;
-  engine::Slider* slider = engine::ui::slider(bottom, "SpinSlider", {{0, 1}, {1, 1}, {0, -150}, {-120, 70}}, 0.0f, 360.0f, 90.0f,
-                                               rgb(0xFFB300));
+  engine::Slider* slider = engine::ui::slider(bottom, "SpinSlider", {{0, 1}, {1, 1}, {0, -150}, {-120, 70}}, 0.0f,
+                                              360.0f, 90.0f, rgb(0xFFB300));
   slider->whole_numbers = true;
   engine::Ref<GameObject> ring = torus;
   slider->on_value_changed.push_back([ring, speed](float v) {
@@ -164,8 +174,8 @@ void build_ui(GameObject* torus, engine::Ref<engine::AudioSource> click) {
     speed->text = "Spin " + std::to_string(static_cast<int>(v)) + "°/s";
   });
 
-  engine::Button* sparkle = engine::ui::button(bottom, "SparkleButton", Place::at({0.5f, 0}, {0, 120}, {520, 150}), "Sparkle!",
-                                               rgb(0x43A047));
+  engine::Button* sparkle = engine::ui::button(bottom, "SparkleButton", Place::at({0.5f, 0}, {0, 120}, {520, 150}),
+                                               "Sparkle!", rgb(0x43A047));
   sparkle->add_listener([ring, click] {
     if (auto* s = click.get()) s->play();
     if (!ring) return;

@@ -25,8 +25,7 @@ engine::GameObject* build_intro_text(engine::GameObject* parent) {
   engine::GameObject* intro = engine::ui::widget(parent, "Intro", Place::fill());
   engine::GameObject* load = engine::ui::widget(intro, "Lines", Place::fill());
   static const char* kLines[] = {"Night falls on the rail yard.", "Quillo sprays his biggest tag yet...",
-                                 "...and the inspector sees it!", "His dog is already running.",
-                                 "Run, Quillo, run!"};
+                                 "...and the inspector sees it!", "His dog is already running.", "Run, Quillo, run!"};
   float y = -260;
   for (const char* line : kLines) {
     // Each line starts below the screen and rises to its place; a little lower each one, so
@@ -51,8 +50,8 @@ engine::GameObject* build_intro_text(engine::GameObject* parent) {
 
 namespace {
 
-engine::GameObject* solid(const std::string& name, engine::GameObject* parent, const std::vector<engine::mesh::Part>& parts,
-                          const std::string& key) {
+engine::GameObject* solid(const std::string& name, engine::GameObject* parent,
+                          const std::vector<engine::mesh::Part>& parts, const std::string& key) {
   engine::GameObject* o = engine::GameObject::create(name, parent);
   o->add<engine::MeshRenderer>(kit::cached(key, [&] { return engine::mesh::merge(parts, key); }),
                                engine::Material::opaque());
@@ -61,9 +60,12 @@ engine::GameObject* solid(const std::string& name, engine::GameObject* parent, c
 
 std::vector<engine::mesh::Part> wagon_parts(glm::vec4 body) {
   using kit::block;
-  return {block({0, 1.6f, 0}, {2.6f, 2.8f, 12}, body, 0.25f), block({0, 3.05f, 0}, {2.3f, 0.2f, 11.6f}, kit::rgb(0x9aa3b5), 0.08f),
-          block({1.31f, 2.2f, 0}, {0.04f, 0.8f, 10}, kit::rgb(0xcfe8ff)), block({-1.31f, 2.2f, 0}, {0.04f, 0.8f, 10}, kit::rgb(0xcfe8ff)),
-          block({0, 0.25f, 3.5f}, {2.0f, 0.5f, 1.4f}, kit::rgb(0x2a2d36)), block({0, 0.25f, -3.5f}, {2.0f, 0.5f, 1.4f}, kit::rgb(0x2a2d36))};
+  return {block({0, 1.6f, 0}, {2.6f, 2.8f, 12}, body, 0.25f),
+          block({0, 3.05f, 0}, {2.3f, 0.2f, 11.6f}, kit::rgb(0x9aa3b5), 0.08f),
+          block({1.31f, 2.2f, 0}, {0.04f, 0.8f, 10}, kit::rgb(0xcfe8ff)),
+          block({-1.31f, 2.2f, 0}, {0.04f, 0.8f, 10}, kit::rgb(0xcfe8ff)),
+          block({0, 0.25f, 3.5f}, {2.0f, 0.5f, 1.4f}, kit::rgb(0x2a2d36)),
+          block({0, 0.25f, -3.5f}, {2.0f, 0.5f, 1.4f}, kit::rgb(0x2a2d36))};
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ const Clips& clips() {
   return c;
 }
 
-void source(engine::GameObject* parent, const char* name, const AudioClipHandle& clip, float volume, bool loop = false) {
+void source(engine::GameObject* parent, const char* name, const AudioClipHandle& clip, float volume,
+            bool loop = false) {
   engine::GameObject* o = engine::GameObject::create(name, parent);
   auto* s = o->add<engine::AudioSource>(clip);
   s->set_volume(volume);

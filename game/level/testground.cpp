@@ -33,7 +33,8 @@ Look track_chunk() {
   for (float x : kLanes) {
     l.solid.push_back(block({x, -0.015f, 0.0f}, {2.3f, 0.02f, kChunk}, bed));
     for (int k = 0; k < 25; ++k) {
-      l.solid.push_back(block({x, -0.01f, -kChunk * 0.5f + 0.4f + static_cast<float>(k) * 0.8f}, {2.0f, 0.07f, 0.26f}, sleeper, 0.015f));
+      l.solid.push_back(block({x, -0.01f, -kChunk * 0.5f + 0.4f + static_cast<float>(k) * 0.8f}, {2.0f, 0.07f, 0.26f},
+                              sleeper, 0.015f));
     }
     for (float side : {-0.72f, 0.72f}) {
       l.solid.push_back(block({x + side, 0.035f, 0.0f}, {0.16f, 0.03f, kChunk}, foot));
@@ -49,14 +50,17 @@ Look track_chunk() {
   for (int k = 0; k < 70; ++k) {
     const float x = (next() * 2.0f - 1.0f) * (inner - 0.2f);
     const float z = (next() - 0.5f) * kChunk;
-    l.solid.push_back(ball({x, -0.012f, z}, {0.05f + next() * 0.06f, 0.015f, 0.04f + next() * 0.05f}, mix(ballast, rgb(0x55504A), next()),
-                           {0.0f, next() * 180.0f, 0.0f}));
+    l.solid.push_back(ball({x, -0.012f, z}, {0.05f + next() * 0.06f, 0.015f, 0.04f + next() * 0.05f},
+                           mix(ballast, rgb(0x55504A), next()), {0.0f, next() * 180.0f, 0.0f}));
   }
   for (float s : {-1.0f, 1.0f}) {
-    l.solid.push_back(block({s * kTestgroundWallX, kWallHeight * 0.5f - 0.1f, 0.0f}, {kWallThickness, kWallHeight, kChunk}, concrete));
-    l.solid.push_back(block({s * kTestgroundWallX, kWallHeight - 0.07f, 0.0f}, {kWallThickness + 0.1f, 0.1f, kChunk}, cap, 0.02f));
+    l.solid.push_back(block({s * kTestgroundWallX, kWallHeight * 0.5f - 0.1f, 0.0f},
+                            {kWallThickness, kWallHeight, kChunk}, concrete));
+    l.solid.push_back(
+        block({s * kTestgroundWallX, kWallHeight - 0.07f, 0.0f}, {kWallThickness + 0.1f, 0.1f, kChunk}, cap, 0.02f));
     for (int k = 0; k < 4; ++k) {
-      l.solid.push_back(block({s * (kTestgroundWallX - kWallThickness * 0.5f), kWallHeight * 0.45f, -kChunk * 0.5f + static_cast<float>(k) * 5.0f},
+      l.solid.push_back(block({s * (kTestgroundWallX - kWallThickness * 0.5f), kWallHeight * 0.45f,
+                               -kChunk * 0.5f + static_cast<float>(k) * 5.0f},
                               {0.02f, kWallHeight * 0.9f, 0.05f}, cap));
     }
   }
@@ -73,7 +77,8 @@ Look verge_chunk() {
     for (int k = 0; k < 4; ++k) {
       const float z = -kChunk * 0.5f + 2.5f + static_cast<float>(k) * 5.0f + (s > 0 ? 1.5f : 0.0f);
       l.solid.push_back(ball({s * (kTestgroundWallX + 2.4f), 0.35f, z}, {0.8f, 0.6f, 0.8f}, bush));
-      l.solid.push_back(ball({s * (kTestgroundWallX + 2.9f), 0.5f, z + 0.9f}, {0.7f, 0.7f, 0.7f}, mix(bush, grass, 0.3f)));
+      l.solid.push_back(
+          ball({s * (kTestgroundWallX + 2.9f), 0.5f, z + 0.9f}, {0.7f, 0.7f, 0.7f}, mix(bush, grass, 0.3f)));
     }
   }
   return l;
@@ -97,11 +102,12 @@ void build_characters_lineup() {
   env.fog_end = 120.0f;
   GameObject* stage = GameObject::create("Stage");
   stage->add<engine::MeshRenderer>(
-      cached("lineup/stage", [] {
-        return engine::mesh::merge({block({0.0f, -0.05f, -1.5f}, {15.5f, 0.1f, 6.5f}, rgb(0x9C8A66), 0.03f),
-                                    block({0.0f, -0.06f, -1.5f}, {60.0f, 0.1f, 60.0f}, rgb(0x86C95F))},
-                                   "stage");
-      }),
+      cached("lineup/stage",
+             [] {
+               return engine::mesh::merge({block({0.0f, -0.05f, -1.5f}, {15.5f, 0.1f, 6.5f}, rgb(0x9C8A66), 0.03f),
+                                           block({0.0f, -0.06f, -1.5f}, {60.0f, 0.1f, 60.0f}, rgb(0x86C95F))},
+                                          "stage");
+             }),
       engine::Material::opaque());
   const int per_row = 8;
   const float spacing = 1.65f;
@@ -126,8 +132,10 @@ void build_characters_lineup() {
 void build_testground() {
   sunny_sky();
   const int chunks = static_cast<int>(std::ceil((kTestgroundEnd - kTestgroundStart) / kChunk));
-  const auto track = cached("testground/track", [] { return engine::mesh::merge(track_chunk().solid, "testground_track"); });
-  const auto verge = cached("testground/verge", [] { return engine::mesh::merge(verge_chunk().solid, "testground_verge"); });
+  const auto track =
+      cached("testground/track", [] { return engine::mesh::merge(track_chunk().solid, "testground_track"); });
+  const auto verge =
+      cached("testground/verge", [] { return engine::mesh::merge(verge_chunk().solid, "testground_verge"); });
   GameObject* ground = GameObject::create("Testground");
   // The runner's body rests at y = 0.8 with its feet drawn 1 below it: the ground sits there.
   ground->transform.set_position({0.0f, kGroundTop, 0.0f});
@@ -145,7 +153,8 @@ void build_testground() {
   collider_box("Floor", "mai", {0.0f, kFloorTop - 0.5f, mid}, {kTestgroundWallX * 2.0f + 4.0f, 1.0f, length});
   // The walls stop the runner well above their visible top, so a jump never clears them.
   for (float s : {-1.0f, 1.0f}) {
-    collider_box(s < 0 ? "WallLeft" : "WallRight", "wall", {s * kTestgroundWallX, kFloorTop + 2.0f, mid}, {kWallThickness, 4.0f, length});
+    collider_box(s < 0 ? "WallLeft" : "WallRight", "wall", {s * kTestgroundWallX, kFloorTop + 2.0f, mid},
+                 {kWallThickness, 4.0f, length});
   }
 }
 

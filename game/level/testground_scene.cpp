@@ -64,7 +64,8 @@ void build() {
   cam->add<FollowCamera>();
 
   GameObject* canvas = engine::ui::canvas("TestgroundCanvas");
-  auto* score = engine::ui::label(canvas, "Score", engine::ui::Place::at({1, 1}, {-40, -40}, {400, 90}, {1, 1}), "0", 72.0f);
+  auto* score =
+      engine::ui::label(canvas, "Score", engine::ui::Place::at({1, 1}, {-40, -40}, {400, 90}, {1, 1}), "0", 72.0f);
   score->align = engine::Text::Align::right;
   score->bold = true;
   score->outline = 4.0f;

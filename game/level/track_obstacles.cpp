@@ -20,7 +20,8 @@ using namespace kit;
 using glm::vec3;
 using glm::vec4;
 
-GameObject* tagged_box(GameObject* parent, const std::string& name, const std::string& tag, vec3 centre, vec3 size, vec3 euler) {
+GameObject* tagged_box(GameObject* parent, const std::string& name, const std::string& tag, vec3 centre, vec3 size,
+                       vec3 euler) {
   GameObject* o = GameObject::create(name, parent);
   o->set_tag(tag);
   o->transform.set_local_position(centre);
@@ -61,9 +62,11 @@ Look train_look(const Livery& c, float g) {
   // Body, skirt and roof.
   l.solid.push_back(block({0, g + 1.8f, 0.05f}, {kTrainWidth, 2.5f, kTrainLength - 0.1f}, c.body, 0.08f));
   l.solid.push_back(block({0, g + 0.62f, 0.05f}, {kTrainWidth - 0.06f, 0.2f, kTrainLength - 0.2f}, c.skirt));
-  l.solid.push_back(block({0, kTrainHeight + g - 0.09f, 0.05f}, {kTrainWidth - 0.18f, 0.18f, kTrainLength - 0.3f}, c.roof, 0.05f));
+  l.solid.push_back(
+      block({0, kTrainHeight + g - 0.09f, 0.05f}, {kTrainWidth - 0.18f, 0.18f, kTrainLength - 0.3f}, c.roof, 0.05f));
   l.solid.push_back(block({0, g + 1.25f, 0.05f}, {kTrainWidth + 0.03f, 0.26f, kTrainLength - 0.08f}, c.stripe));
-  for (float z : {-1.6f, 1.9f}) l.solid.push_back(block({0, kTrainHeight + g + 0.08f, z}, {1.1f, 0.22f, 1.4f}, c.roof * 0.85f, 0.04f));
+  for (float z : {-1.6f, 1.9f})
+    l.solid.push_back(block({0, kTrainHeight + g + 0.08f, z}, {1.1f, 0.22f, 1.4f}, c.roof * 0.85f, 0.04f));
   // Windows and doors along both sides.
   for (float s : {-1.0f, 1.0f}) {
     for (float z : {-2.4f, -0.9f, 0.9f, 2.4f}) {
@@ -89,7 +92,8 @@ void train_faces(GameObject* o, float g) {
   // never touches the front of the carriage behind.
   tagged_box(o, "front", "die", {0, g + 1.4f, -half + 0.15f}, {kTrainWidth, 2.8f, 0.3f});
   for (float s : {-1.0f, 1.0f}) {
-    tagged_box(o, s < 0 ? "side_l" : "side_r", "ship", {s * (kTrainWidth * 0.5f - 0.1f), g + 1.5f, 0.2f}, {0.2f, 3.0f, kTrainLength - 0.4f});
+    tagged_box(o, s < 0 ? "side_l" : "side_r", "ship", {s * (kTrainWidth * 0.5f - 0.1f), g + 1.5f, 0.2f},
+               {0.2f, 3.0f, kTrainLength - 0.4f});
   }
   tagged_box(o, "roof", "headship", {0, g + kTrainHeight - 0.2f, 0}, {kTrainWidth, 0.4f, kTrainLength});
   tagged_box(o, "core", "taucat", {0, g + 1.5f, 0.2f}, {kTrainWidth - 0.6f, 2.4f, kTrainLength - 1.0f});
@@ -119,7 +123,8 @@ GameObject* ramp() {
   l.solid.push_back(block(mid - normal * 0.2f, {2.1f, 0.4f, length + 0.1f}, steel, 0.03f, tilt));
   for (int k = 0; k < 6; ++k) {
     const float t = (static_cast<float>(k) + 0.5f) / 6.0f - 0.5f;
-    l.solid.push_back(block(mid + dir * (t * length) + normal * 0.01f, {1.9f, 0.02f, 0.55f}, k % 2 == 0 ? yellow : black, 0.0f, tilt));
+    l.solid.push_back(block(mid + dir * (t * length) + normal * 0.01f, {1.9f, 0.02f, 0.55f},
+                            k % 2 == 0 ? yellow : black, 0.0f, tilt));
   }
   // Side frames under the slope, deepening toward the carriage.
   for (float s : {-1.0f, 1.0f}) {
@@ -162,7 +167,8 @@ void striped_board(Look& l, float y, float height, vec4 a, vec4 b) {
   constexpr int kStripes = 7;
   const float w = 2.1f / kStripes;
   for (int k = 0; k < kStripes; ++k) {
-    l.solid.push_back(block({-1.05f + w * (static_cast<float>(k) + 0.5f), y, 0}, {w, height, 0.12f}, k % 2 == 0 ? a : b));
+    l.solid.push_back(
+        block({-1.05f + w * (static_cast<float>(k) + 0.5f), y, 0}, {w, height, 0.12f}, k % 2 == 0 ? a : b));
   }
 }
 
@@ -178,7 +184,8 @@ GameObject* barrier_low() {
   l.glow.push_back(ball({1.05f, top + 0.08f, 0}, 0.08f, rgb(0xFF5A3C)));
   dress(o, "barrier", "track/barrier_low", l);
   tagged_box(o, "front", "die", {0, (g + top) * 0.5f + 0.15f, 0}, {2.1f, top - g - 0.3f, 0.3f});
-  for (float x : {-1.05f, 1.05f}) tagged_box(o, x < 0 ? "post_l" : "post_r", "thanhchan", {x, (g + top) * 0.5f, 0}, {0.16f, top - g, 0.3f});
+  for (float x : {-1.05f, 1.05f})
+    tagged_box(o, x < 0 ? "post_l" : "post_r", "thanhchan", {x, (g + top) * 0.5f, 0}, {0.16f, top - g, 0.3f});
   return o;
 }
 
@@ -202,7 +209,8 @@ GameObject* barrier_overhead(const std::string& name, float origin_y, float top_
   }
   dress(o, "barrier", "track/" + name, l);
   tagged_box(o, "front", "die", {0, (bottom + top) * 0.5f, 0}, {2.1f, top - bottom, 0.3f});
-  for (float x : {-1.05f, 1.05f}) tagged_box(o, x < 0 ? "post_l" : "post_r", "thanhchan", {x, (g + top) * 0.5f, 0}, {0.16f, top - g, 0.3f});
+  for (float x : {-1.05f, 1.05f})
+    tagged_box(o, x < 0 ? "post_l" : "post_r", "thanhchan", {x, (g + top) * 0.5f, 0}, {0.16f, top - g, 0.3f});
   return o;
 }
 
@@ -218,7 +226,8 @@ GameObject* bridge(const std::string& name, int pier) {
   l.solid.push_back(block({0, deck + 0.3f, 0}, {13.0f, 0.6f, 3.0f}, concrete, 0.04f));
   for (float z : {-1.4f, 1.4f}) {
     l.solid.push_back(block({0, deck + 1.15f, z}, {13.0f, 0.08f, 0.08f}, rail));
-    for (int k = 0; k < 14; ++k) l.solid.push_back(block({-6.3f + static_cast<float>(k) * 0.97f, deck + 0.85f, z}, {0.06f, 0.55f, 0.06f}, rail));
+    for (int k = 0; k < 14; ++k)
+      l.solid.push_back(block({-6.3f + static_cast<float>(k) * 0.97f, deck + 0.85f, z}, {0.06f, 0.55f, 0.06f}, rail));
   }
   for (float s : {-1.0f, 1.0f}) {
     l.solid.push_back(block({s * 5.8f, (g + deck) * 0.5f, 0}, {0.9f, deck - g, 1.2f}, pier_c, 0.04f));
@@ -238,7 +247,8 @@ GameObject* bridge(const std::string& name, int pier) {
   }
   dress(o, "bridge", "track/" + name, l);
   tagged_box(o, "deck", "cau", {0, deck + 0.3f, 0}, {13.0f, 0.6f, 3.0f});
-  for (float s : {-1.0f, 1.0f}) tagged_box(o, s < 0 ? "pillar_l" : "pillar_r", "cau", {s * 5.8f, (g + deck) * 0.5f, 0}, {0.9f, deck - g, 1.2f});
+  for (float s : {-1.0f, 1.0f})
+    tagged_box(o, s < 0 ? "pillar_l" : "pillar_r", "cau", {s * 5.8f, (g + deck) * 0.5f, 0}, {0.9f, deck - g, 1.2f});
   if (pier != 0) {
     const float x = pier < 0 ? -2.5f : 2.5f;
     tagged_box(o, "pier", "cau", {x, (g + deck) * 0.5f, 0.1f}, {2.0f, deck - g, 1.4f});
@@ -269,7 +279,8 @@ GameObject* power_poles() {
   for (float z : {-2.0f, 2.0f}) lamp.glow.push_back(ball({0, top + 0.12f, z}, 0.16f, rgb(0xFF3B2F)));
   lamp.glow_strength = 1.0f;
   dress(cd, "lamp", "track/powerpoles_lamp", lamp);
-  for (float z : {-2.0f, 2.0f}) tagged_box(o, z < 0 ? "mast_front" : "mast_back", "shipnotdie", {0, (g + top) * 0.5f, z}, {0.32f, top - g, 0.32f});
+  for (float z : {-2.0f, 2.0f})
+    tagged_box(o, z < 0 ? "mast_front" : "mast_back", "shipnotdie", {0, (g + top) * 0.5f, z}, {0.32f, top - g, 0.32f});
   return o;
 }
 

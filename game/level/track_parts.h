@@ -31,11 +31,11 @@ inline constexpr float kWallX = 4.6f;
 inline constexpr float kSectionLength = 80.0f;
 
 // A child of `parent` at `centre` (parent frame) carrying one box collider and `tag`.
-engine::GameObject* tagged_box(engine::GameObject* parent, const std::string& name, const std::string& tag, glm::vec3 centre,
-                               glm::vec3 size, glm::vec3 euler = {});
+engine::GameObject* tagged_box(engine::GameObject* parent, const std::string& name, const std::string& tag,
+                               glm::vec3 centre, glm::vec3 size, glm::vec3 euler = {});
 // A trigger box, as above.
-engine::GameObject* trigger_box(engine::GameObject* parent, const std::string& name, const std::string& tag, glm::vec3 centre,
-                                glm::vec3 size);
+engine::GameObject* trigger_box(engine::GameObject* parent, const std::string& name, const std::string& tag,
+                                glm::vec3 centre, glm::vec3 size);
 
 // The obstacle templates ("track/..."), registered once per engine.
 void register_obstacle_templates(engine::Engine& eng);

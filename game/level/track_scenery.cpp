@@ -37,12 +37,14 @@ struct Scatter {
 // Twenty units of bed: ballast, the three tracks with sleepers and rails.
 Look bed_chunk() {
   Look l;
-  constexpr vec4 ballast = rgb(0x8A847C), bed = rgb(0x6E6862), sleeper = rgb(0x7A5A3E), rail = rgb(0xC3CBD3), foot = rgb(0x6F767E);
+  constexpr vec4 ballast = rgb(0x8A847C), bed = rgb(0x6E6862), sleeper = rgb(0x7A5A3E), rail = rgb(0xC3CBD3),
+                 foot = rgb(0x6F767E);
   l.solid.push_back(block({0, -0.06f, 0}, {kWallX * 2.0f, 0.1f, kChunk}, ballast));
   for (float x : kLanes) {
     l.solid.push_back(block({x, -0.015f, 0}, {2.3f, 0.02f, kChunk}, bed));
     for (int k = 0; k < 25; ++k) {
-      l.solid.push_back(block({x, -0.01f, -kChunk * 0.5f + 0.4f + static_cast<float>(k) * 0.8f}, {2.0f, 0.07f, 0.26f}, sleeper, 0.015f));
+      l.solid.push_back(block({x, -0.01f, -kChunk * 0.5f + 0.4f + static_cast<float>(k) * 0.8f}, {2.0f, 0.07f, 0.26f},
+                              sleeper, 0.015f));
     }
     for (float side : {-0.72f, 0.72f}) {
       l.solid.push_back(block({x + side, 0.035f, 0}, {0.16f, 0.03f, kChunk}, foot));
@@ -52,7 +54,8 @@ Look bed_chunk() {
   Scatter s{777u};
   for (int k = 0; k < 60; ++k) {
     const float x = s.between(-kWallX + 0.3f, kWallX - 0.3f), z = s.between(-kChunk * 0.5f, kChunk * 0.5f);
-    l.solid.push_back(ball({x, -0.012f, z}, {0.05f + s.next() * 0.06f, 0.015f, 0.04f + s.next() * 0.05f}, mix(ballast, rgb(0x55504A), s.next())));
+    l.solid.push_back(ball({x, -0.012f, z}, {0.05f + s.next() * 0.06f, 0.015f, 0.04f + s.next() * 0.05f},
+                           mix(ballast, rgb(0x55504A), s.next())));
   }
   return l;
 }
@@ -77,7 +80,8 @@ engine::MeshHandle mesh_of(const std::string& key, const std::function<Look()>& 
 void base(GameObject* root, float length, float wall_height, vec4 wall_colour, const std::string& wall_key) {
   const auto bed = mesh_of("track/bed20", bed_chunk);
   engine::MeshHandle walls;
-  if (wall_height > 0) walls = mesh_of("track/walls20/" + wall_key, [&] { return wall_chunk(wall_colour, wall_height); });
+  if (wall_height > 0)
+    walls = mesh_of("track/walls20/" + wall_key, [&] { return wall_chunk(wall_colour, wall_height); });
   const int chunks = static_cast<int>(length / kChunk);
   for (int k = 0; k < chunks; ++k) {
     GameObject* piece = GameObject::create("bed", root);
@@ -92,7 +96,8 @@ void base(GameObject* root, float length, float wall_height, vec4 wall_colour, c
   tagged_box(root, "floor", "mai", {0, kTrackFloor - 0.5f, length * 0.5f}, {kWallX * 2.0f + 4.0f, 1.0f, length});
   // The walls stop the runner well above their drawn top, so a jump never clears them.
   for (float s : {-1.0f, 1.0f}) {
-    tagged_box(root, s < 0 ? "wall_l" : "wall_r", "wall", {s * kWallX, kTrackFloor + 2.5f, length * 0.5f}, {0.4f, 5.0f, length});
+    tagged_box(root, s < 0 ? "wall_l" : "wall_r", "wall", {s * kWallX, kTrackFloor + 2.5f, length * 0.5f},
+               {0.4f, 5.0f, length});
   }
 }
 
@@ -107,7 +112,8 @@ void surroundings(GameObject* root, const std::string& key, float length, const 
 }
 
 void grass(Look& l, vec4 colour, float from_x, float width) {
-  for (float s : {-1.0f, 1.0f}) l.solid.push_back(block({s * (from_x + width * 0.5f), kTrackGround - 0.05f, 0}, {width, 0.1f, kChunk}, colour));
+  for (float s : {-1.0f, 1.0f})
+    l.solid.push_back(block({s * (from_x + width * 0.5f), kTrackGround - 0.05f, 0}, {width, 0.1f, kChunk}, colour));
 }
 
 // A block of flats facing the track: its wall, rows of windows and a roof edge.
@@ -138,8 +144,8 @@ Look city_piece(int k) {
     while (z < kChunk * 0.5f - 2.0f) {
       const float width = s.between(5.0f, 8.0f);
       const float height = s.between(7.0f, 22.0f);
-      building(l, side, kWallX + 3.8f + s.between(0.0f, 1.5f), z + width * 0.5f, s.between(6.0f, 10.0f), width - 0.4f, height,
-               palette[static_cast<int>(s.next() * 5.99f)], s);
+      building(l, side, kWallX + 3.8f + s.between(0.0f, 1.5f), z + width * 0.5f, s.between(6.0f, 10.0f), width - 0.4f,
+               height, palette[static_cast<int>(s.next() * 5.99f)], s);
       z += width;
     }
     // Street lamps along the wall.
@@ -154,14 +160,16 @@ Look city_piece(int k) {
     l.solid.push_back(block({-(kWallX + 2.0f), 6.5f, 0}, {0.3f, 3.0f, 8.0f}, rgb(0xF4F1EA)));
     l.solid.push_back(block({-(kWallX + 1.83f), 6.5f, 0}, {0.05f, 2.4f, 7.4f}, rgb(0xE8593A)));
     l.solid.push_back(block({-(kWallX + 1.8f), 6.5f, -1.5f}, {0.05f, 1.2f, 2.4f}, rgb(0xF2C230)));
-    for (float dz : {-3.0f, 3.0f}) l.solid.push_back(block({-(kWallX + 2.0f), 2.5f, dz}, {0.25f, 5.0f, 0.25f}, rgb(0x52575D)));
+    for (float dz : {-3.0f, 3.0f})
+      l.solid.push_back(block({-(kWallX + 2.0f), 2.5f, dz}, {0.25f, 5.0f, 0.25f}, rgb(0x52575D)));
   }
   return l;
 }
 
 Look station_piece(int k) {
   Look l;
-  const vec4 platform = rgb(0xBDB6AA), edge = rgb(0xF2C230), roof = rgb(0x3E6E8E), pillar = rgb(0xE9E6DF), bench = rgb(0x9B5B35);
+  const vec4 platform = rgb(0xBDB6AA), edge = rgb(0xF2C230), roof = rgb(0x3E6E8E), pillar = rgb(0xE9E6DF),
+             bench = rgb(0x9B5B35);
   for (float side : {-1.0f, 1.0f}) {
     // The platform beside the wall, its yellow edge and the canopy over it.
     l.solid.push_back(block({side * (kWallX + 3.0f), 0.45f, 0}, {5.6f, 1.1f, kChunk}, platform));
@@ -177,7 +185,8 @@ Look station_piece(int k) {
       l.solid.push_back(block({side * (kWallX + 4.9f), 1.8f, dz}, {0.1f, 0.6f, 2.2f}, bench));
     }
     // The station building behind the platform.
-    l.solid.push_back(block({side * (kWallX + 10.0f), 3.5f, 0}, {8.0f, 7.0f, kChunk}, k % 2 == 0 ? rgb(0xD9C7A5) : rgb(0xCDB992), 0.05f));
+    l.solid.push_back(block({side * (kWallX + 10.0f), 3.5f, 0}, {8.0f, 7.0f, kChunk},
+                            k % 2 == 0 ? rgb(0xD9C7A5) : rgb(0xCDB992), 0.05f));
     for (float dz : {-7.5f, -2.5f, 2.5f, 7.5f}) {
       l.solid.push_back(block({side * (kWallX + 5.98f), 3.6f, dz}, {0.06f, 2.6f, 1.8f}, rgb(0x2E4A66)));
     }
@@ -200,14 +209,16 @@ Look suburb_piece(int k) {
   const vec4 fence = rgb(0xE9E6DF), trunk = rgb(0x6B4A2E), leaves = rgb(0x3F9B48);
   for (float side : {-1.0f, 1.0f}) {
     for (int p = 0; p < 10; ++p) {
-      l.solid.push_back(block({side * (kWallX + 0.9f), 0.5f, -kChunk * 0.5f + 1.0f + static_cast<float>(p) * 2.0f}, {0.1f, 1.0f, 0.1f}, fence));
+      l.solid.push_back(block({side * (kWallX + 0.9f), 0.5f, -kChunk * 0.5f + 1.0f + static_cast<float>(p) * 2.0f},
+                              {0.1f, 1.0f, 0.1f}, fence));
     }
     l.solid.push_back(block({side * (kWallX + 0.9f), 0.8f, 0}, {0.06f, 0.1f, kChunk}, fence));
     for (int t = 0; t < 3; ++t) {
       const float x = side * s.between(kWallX + 2.5f, kWallX + 5.0f), z = s.between(-9.0f, 9.0f);
       const float h = s.between(2.0f, 3.5f);
       l.solid.push_back(rod({x, kTrackGround, z}, 0.18f, h, trunk));
-      l.solid.push_back(ball({x, kTrackGround + h + 0.9f, z}, {1.5f, 1.4f, 1.5f}, mix(leaves, rgb(0x6FB84A), s.next())));
+      l.solid.push_back(
+          ball({x, kTrackGround + h + 0.9f, z}, {1.5f, 1.4f, 1.5f}, mix(leaves, rgb(0x6FB84A), s.next())));
     }
     // A house with a pitched roof.
     const float hx = side * (kWallX + 11.0f), hz = s.between(-4.0f, 4.0f);
@@ -239,13 +250,17 @@ Look bridge_piece(int k) {
     for (int p = 0; p < 4; ++p) {
       const float z = -kChunk * 0.5f + static_cast<float>(p) * 5.0f;
       l.solid.push_back(block({x, 3.2f, z}, {0.3f, 6.0f, 0.3f}, steel));
-      l.solid.push_back(block({x, 3.2f, z + 2.5f}, {0.2f, 7.6f, 0.2f}, steel, 0.0f, {static_cast<float>((p % 2) * 2 - 1) * 39.0f, 0, 0}));
+      l.solid.push_back(block({x, 3.2f, z + 2.5f}, {0.2f, 7.6f, 0.2f}, steel, 0.0f,
+                              {static_cast<float>((p % 2) * 2 - 1) * 39.0f, 0, 0}));
     }
   }
   // Cross beams overhead, well above a jump from a roof.
-  for (int p = 0; p < 2; ++p) l.solid.push_back(block({0, 6.3f, -5.0f + static_cast<float>(p) * 10.0f}, {kWallX * 2.0f + 1.0f, 0.3f, 0.3f}, steel));
+  for (int p = 0; p < 2; ++p)
+    l.solid.push_back(
+        block({0, 6.3f, -5.0f + static_cast<float>(p) * 10.0f}, {kWallX * 2.0f + 1.0f, 0.3f, 0.3f}, steel));
   // Far banks.
-  for (float side : {-1.0f, 1.0f}) l.solid.push_back(block({side * 60.0f, -3.0f, 0}, {50.0f, 6.0f, kChunk}, rgb(0x6FA84E)));
+  for (float side : {-1.0f, 1.0f})
+    l.solid.push_back(block({side * 60.0f, -3.0f, 0}, {50.0f, 6.0f, kChunk}, rgb(0x6FA84E)));
   return l;
 }
 
@@ -255,14 +270,18 @@ Look tunnel_piece(int k) {
   for (float side : {-1.0f, 1.0f}) {
     l.solid.push_back(block({side * (kWallX + 0.3f), 3.3f, 0}, {0.6f, 7.0f, kChunk}, concrete));
     l.solid.push_back(block({side * (kWallX - 0.05f), 0.5f, 0}, {0.1f, 1.2f, kChunk}, dark));
-    for (float dz : {-5.0f, 5.0f}) l.glow.push_back(block({side * (kWallX - 0.05f), 5.2f, dz}, {0.08f, 0.2f, 2.5f}, light));
+    for (float dz : {-5.0f, 5.0f})
+      l.glow.push_back(block({side * (kWallX - 0.05f), 5.2f, dz}, {0.08f, 0.2f, 2.5f}, light));
   }
   l.solid.push_back(block({0, 7.1f, 0}, {kWallX * 2.0f + 1.2f, 0.6f, kChunk}, concrete * 0.9f));
-  for (float dz : {-7.5f, -2.5f, 2.5f, 7.5f}) l.solid.push_back(block({0, 6.7f, dz}, {kWallX * 2.0f, 0.25f, 0.4f}, dark));
+  for (float dz : {-7.5f, -2.5f, 2.5f, 7.5f})
+    l.solid.push_back(block({0, 6.7f, dz}, {kWallX * 2.0f, 0.25f, 0.4f}, dark));
   if (k == 0) {
     // The portal and the hill the tunnel runs into.
     l.solid.push_back(block({0, 8.5f, -kChunk * 0.5f + 0.5f}, {kWallX * 2.0f + 8.0f, 3.4f, 1.0f}, rgb(0xB8B2A7), 0.1f));
-    for (float side : {-1.0f, 1.0f}) l.solid.push_back(block({side * (kWallX + 3.0f), 3.5f, -kChunk * 0.5f + 0.5f}, {4.8f, 7.4f, 1.0f}, rgb(0xB8B2A7), 0.1f));
+    for (float side : {-1.0f, 1.0f})
+      l.solid.push_back(
+          block({side * (kWallX + 3.0f), 3.5f, -kChunk * 0.5f + 0.5f}, {4.8f, 7.4f, 1.0f}, rgb(0xB8B2A7), 0.1f));
     l.solid.push_back(block({0, 10.4f, -kChunk * 0.5f + 0.4f}, {5.0f, 0.6f, 0.3f}, rgb(0xF2C230)));
   }
   // The hill over the whole tunnel.
@@ -275,7 +294,8 @@ Look cutting_piece(int k) {
   const vec4 brick = rgb(0x9C5A44), mortar = rgb(0x7E4636), top = rgb(0xB8B2A7);
   for (float side : {-1.0f, 1.0f}) {
     l.solid.push_back(block({side * (kWallX + 0.3f), 3.8f, 0}, {0.6f, 8.0f, kChunk}, brick));
-    for (float y = 0.9f; y < 7.5f; y += 1.4f) l.solid.push_back(block({side * (kWallX - 0.01f), y, 0}, {0.04f, 0.08f, kChunk}, mortar));
+    for (float y = 0.9f; y < 7.5f; y += 1.4f)
+      l.solid.push_back(block({side * (kWallX - 0.01f), y, 0}, {0.04f, 0.08f, kChunk}, mortar));
     l.solid.push_back(block({side * (kWallX + 0.3f), 7.9f, 0}, {0.9f, 0.3f, kChunk}, top));
     l.solid.push_back(block({side * (kWallX + 12.0f), 7.6f, 0}, {23.0f, 0.4f, kChunk}, rgb(0x7CC45A)));
   }
@@ -299,8 +319,10 @@ Look cutting_dressing(int variant) {
     for (int p = 0; p < 9; ++p) {
       const float z = 4.0f + static_cast<float>(p) * 8.5f + s.between(-1.0f, 1.0f);
       const float h = s.between(1.2f, 2.6f), w = s.between(2.5f, 5.0f);
-      l.solid.push_back(block({side * (kWallX - 0.03f), s.between(1.5f, 3.5f), z}, {0.04f, h, w}, sets[variant][p % 3], 0.0f, {s.between(-8.0f, 8.0f), 0, 0}));
-      l.solid.push_back(ball({side * (kWallX - 0.05f), s.between(2.0f, 4.5f), z + w * 0.4f}, {0.05f, 0.5f, 0.7f}, sets[variant][(p + 1) % 3]));
+      l.solid.push_back(block({side * (kWallX - 0.03f), s.between(1.5f, 3.5f), z}, {0.04f, h, w}, sets[variant][p % 3],
+                              0.0f, {s.between(-8.0f, 8.0f), 0, 0}));
+      l.solid.push_back(ball({side * (kWallX - 0.05f), s.between(2.0f, 4.5f), z + w * 0.4f}, {0.05f, 0.5f, 0.7f},
+                             sets[variant][(p + 1) % 3]));
     }
   }
   if (variant == 1) {
@@ -308,7 +330,8 @@ Look cutting_dressing(int variant) {
     for (int p = 0; p < 6; ++p) {
       const float z = 8.0f + static_cast<float>(p) * 12.0f;
       l.solid.push_back(block({0, 7.6f, z}, {kWallX * 2.0f, 0.03f, 0.03f}, rgb(0x2A2D31)));
-      for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) l.glow.push_back(ball({x, 7.2f, z}, 0.22f, sets[1][(p + static_cast<int>(x + 3)) % 3]));
+      for (float x : {-3.0f, -1.0f, 1.0f, 3.0f})
+        l.glow.push_back(ball({x, 7.2f, z}, 0.22f, sets[1][(p + static_cast<int>(x + 3)) % 3]));
     }
   } else if (variant == 2) {
     // Crates and barrels stacked on ledges along the walls.
@@ -390,7 +413,8 @@ GameObject* build_howtoplay() {
   for (int b = 0; b < 3; ++b) {
     Look l;
     l.solid.push_back(block({0, 5.2f, 0}, {kWallX * 2.0f, 1.4f, 0.15f}, frame, 0.05f));
-    for (float s : {-1.0f, 1.0f}) l.solid.push_back(block({s * (kWallX - 0.2f), 2.6f, 0}, {0.2f, 5.2f, 0.2f}, rgb(0x52575D)));
+    for (float s : {-1.0f, 1.0f})
+      l.solid.push_back(block({s * (kWallX - 0.2f), 2.6f, 0}, {0.2f, 5.2f, 0.2f}, rgb(0x52575D)));
     const float turn = b == 0 ? -90.0f : (b == 1 ? 0.0f : 180.0f);
     for (float x : {-2.5f, 0.0f, 2.5f}) {
       l.glow.push_back(cone({x, 4.85f, -0.12f}, 0.4f, 0.75f, arrow, {0, 0, turn}));

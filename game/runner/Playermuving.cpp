@@ -7,21 +7,21 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "game/data/managerdata.h"
 #include "game/chase/Camerafolow.h"
 #include "game/chase/IKanimation.h"
 #include "game/chase/Perencamera.h"
 #include "game/chase/emty.h"
 #include "game/data/Soundmanager.h"
+#include "game/data/managerdata.h"
 #include "game/runner/GunEquipPlayer.h"
-#include "game/track/Makesupway.h"
 #include "game/screens/UImanager.h"
+#include "game/track/Makesupway.h"
 
 namespace game {
 
-using engine::Routine;
 using engine::next_frame;
 using engine::next_physics_step;
+using engine::Routine;
 using engine::wait_seconds;
 using glm::vec3;
 
@@ -57,10 +57,11 @@ void Playermuving::setTranformitem() {
   if (managerdata::manager) chosen = managerdata::manager->Getnowcharacter();
   // The stored choice is outside input: a key that names no model would leave the runner
   // without a body to draw and a controller to drive.
-  const bool known = std::any_of(Allplayer.begin(), Allplayer.end(),
-                                 [&](const auto& m) { return m && m->name() == chosen; });
+  const bool known =
+      std::any_of(Allplayer.begin(), Allplayer.end(), [&](const auto& m) { return m && m->name() == chosen; });
   if (!known) {
-    if (!Allplayer.empty()) engine::log::warn("stored character '{}' names no model; using '{}'", chosen, managerdata::kDefaultCharacter);
+    if (!Allplayer.empty())
+      engine::log::warn("stored character '{}' names no model; using '{}'", chosen, managerdata::kDefaultCharacter);
     chosen = std::string(managerdata::kDefaultCharacter);
   }
   for (auto& model : Allplayer) {
@@ -275,10 +276,14 @@ Routine Playermuving::backtotruposison() {
 Routine Playermuving::jumptoleftorright(std::string name) {
   const char* flag = nullptr;
   double hold = 0;
-  if (name == "amintoright") flag = "muvinftoright", hold = 0.3;
-  else if (name == "amintoleft") flag = "muvingtolef", hold = 0.25;
-  else if (name == "amintorightvan") flag = "phaitruot", hold = 0.4;
-  else if (name == "amintoleftvan") flag = "traitruot", hold = 0.4;
+  if (name == "amintoright")
+    flag = "muvinftoright", hold = 0.3;
+  else if (name == "amintoleft")
+    flag = "muvingtolef", hold = 0.25;
+  else if (name == "amintorightvan")
+    flag = "phaitruot", hold = 0.4;
+  else if (name == "amintoleftvan")
+    flag = "traitruot", hold = 0.4;
   if (!flag) co_return;
   set_flag(flag, true);
   co_await wait_seconds(hold);
@@ -462,7 +467,8 @@ Routine Playermuving::playagain(int /*vlalue*/) {
   if (Makesupway::makemap) Makesupway::makemap->backtobehigh = -1;
   stand_on_the_middle_lane();
   engine::Transform& t = transform();
-  if (Makesupway::makemap && Makesupway::makemap->checkshowx > t.position().z + 30) Makesupway::makemap->randumtheemty();
+  if (Makesupway::makemap && Makesupway::makemap->checkshowx > t.position().z + 30)
+    Makesupway::makemap->randumtheemty();
   OurtCut();
   t.translate({0, 1, 0});
   if (Makesupway::makemap) Makesupway::makemap->backtobehigh = 1;
@@ -724,7 +730,8 @@ Routine Playermuving::checkhaveitemvan() {
   alowcallvan = false;
   isplay = false;
   transform().translate({0, 0, -1});
-  if (Makesupway::makemap) Makesupway::makemap->start_routine(Makesupway::makemap->MuvingbackAllemtyWenhaveitemVan(true));
+  if (Makesupway::makemap)
+    Makesupway::makemap->start_routine(Makesupway::makemap->MuvingbackAllemtyWenhaveitemVan(true));
   vec3 p = transform().position();
   p.y = 3.5f;
   transform().set_position(p);

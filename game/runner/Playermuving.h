@@ -134,7 +134,6 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   void update_score();
   void OurtCut();
 
-
   // Hoverboard activation (double tap, Space, pickups).
   engine::Routine delayfordestroiitemmain();
   void setalowvan();

@@ -18,8 +18,9 @@ void SwipeControls::awake() {
 
 D SwipeControls::classify(float dx, float dy, float width, float sensitivity) {
   // The slope of a vertical drag is an infinity of the sign of dy, as float division gives.
-  const float s = dx != 0 ? dy / dx : (dy > 0 ? std::numeric_limits<float>::infinity()
-                                              : (dy < 0 ? -std::numeric_limits<float>::infinity() : 0.0f));
+  const float s = dx != 0 ? dy / dx
+                          : (dy > 0 ? std::numeric_limits<float>::infinity()
+                                    : (dy < 0 ? -std::numeric_limits<float>::infinity() : 0.0f));
   const float dist = std::sqrt(dx * dx + dy * dy);
   if (dist <= width / sensitivity) return D::Null;
   if (dy > 0 && ((dx >= 0 && s > 1) || (dx <= 0 && s < -1))) return D::Jump;
@@ -32,8 +33,9 @@ D SwipeControls::classify(float dx, float dy, float width, float sensitivity) {
 D SwipeControls::swipeDirection() {
   inputX = fFinalX - fInitialX;
   inputY = fFinalY - fInitialY;
-  slope = inputX != 0 ? inputY / inputX : (inputY >= 0 ? std::numeric_limits<float>::infinity()
-                                                      : -std::numeric_limits<float>::infinity());
+  slope = inputX != 0
+              ? inputY / inputX
+              : (inputY >= 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
   fDistance = std::sqrt(inputX * inputX + inputY * inputY);
   return classify(inputX, inputY, static_cast<float>(engine::screen_width()), fSensitivity);
 }

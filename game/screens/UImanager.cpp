@@ -13,9 +13,9 @@
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
 #include "game/runner/Playermuving.h"
+#include "game/screens/NewHighscore.h"
 #include "game/screens/inthepanelpause.h"
 #include "game/screens/mapitro.h"
-#include "game/screens/NewHighscore.h"
 #include "game/screens/run_links.h"
 
 namespace game {

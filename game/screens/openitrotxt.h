@@ -13,7 +13,7 @@ namespace game {
 class openitrotxt : public engine::Behaviour {
  public:
   std::vector<engine::Ref<engine::GameObject>> text;  // the lines, in order
-  engine::Ref<engine::GameObject> load;                // their parent
+  engine::Ref<engine::GameObject> load;               // their parent
   engine::Ref<engine::Animator> amin;
   int x = 0;  // lines whose rise has begun
 

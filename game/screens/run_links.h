@@ -9,11 +9,11 @@ class Animator;
 namespace game::links {
 
 // Chaser.
-void chaser_entry();            // its opening approach when a run starts from the menu
-void chaser_gap(float d);       // the follow gap behind the runner
-void chaser_arm();              // arrival test on, one stumble counted: an early stumble catches
-void chaser_reset();            // behind the runner again, hands down
-void hands_down();              // every hand-reach weight (chaser and runner) to 0
+void chaser_entry();       // its opening approach when a run starts from the menu
+void chaser_gap(float d);  // the follow gap behind the runner
+void chaser_arm();         // arrival test on, one stumble counted: an early stumble catches
+void chaser_reset();       // behind the runner again, hands down
+void hands_down();         // every hand-reach weight (chaser and runner) to 0
 
 // Camera rig and camera.
 engine::Animator* rig_animator();  // the rig's intro controller, or nullptr

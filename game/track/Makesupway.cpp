@@ -32,7 +32,8 @@ constexpr const char* kPatternRows[18][kRows] = {
     /* 3 */ {"L:B R:B M:T", "M:T", "M:T R:H L:S", "M:T L:T", "L:T", "L:T M:S", "R:T M:T", "R:T M:T", ""},
     /* 4 */ {"L:T M:S", "R:T M:T L:T", "L:T M:T R:T", "", "M:T R:T", "M:S", "L:T M:T R:T", "L:T M:T R:T", ""},
     /* 5 */ {"L:B", "R:H", "", "L:B M:B R:B", "M:T L:H R:b", "", "", "M:T L:H R:b", ""},
-    /* 6 */ {"M:T L:S R:S", "M:T L:T R:T", "M:T L:S R:S", "M:T L:T R:T", "", "M:T L:S R:S", "M:T L:T R:T", "M:T L:T R:T", ""},
+    /* 6 */
+    {"M:T L:S R:S", "M:T L:T R:T", "M:T L:S R:S", "M:T L:T R:T", "", "M:T L:S R:S", "M:T L:T R:T", "M:T L:T R:T", ""},
     /* 7 */ {"M:b", "M:C", "", "L:P R:P", "", "", "", "L:M", "M:M"},
     /* 8 */ {"M:b", "L:P R:P", "", "", "", "", "M:Cr", "", ""},
     /* 9 */ {"M:b R:P", "L:T R:T", "M:H", "", "R:T", "", "M:Cl", "", ""},
@@ -285,7 +286,8 @@ Routine Makesupway::Randummap(const List* list, int mapformake) {
       move = DistanceTranslate;
     }
     o->transform.translate({0, 0, move * backtobehigh});
-    if (i == 0 && !ManageritemFlags::baylongcoin) start_routine(Createcoinformap(mapformake, o->transform.position().z));
+    if (i == 0 && !ManageritemFlags::baylongcoin)
+      start_routine(Createcoinformap(mapformake, o->transform.position().z));
   }
 }
 
@@ -369,23 +371,56 @@ void Makesupway::createemty(std::string_view name, stylecreate style, std::strin
 
 void Makesupway::begin_builder(int n, float z0) {
   switch (n) {
-    case 1: start_routine(emty1(z0)); break;
-    case 2: start_routine(emty2(z0)); break;
-    case 3: start_routine(emty3(z0)); break;
-    case 4: start_routine(emty4(z0)); break;
-    case 5: start_routine(emty5(z0)); break;
-    case 6: start_routine(emty6(z0)); break;
-    case 7: start_routine(emty7(z0)); break;
-    case 8: start_routine(emty8(z0)); break;
-    case 9: start_routine(emty9(z0)); break;
-    case 10: start_routine(emty10(z0)); break;
-    case 11: start_routine(emty11(z0)); break;
-    case 12: start_routine(emty12(z0)); break;
-    case 13: start_routine(emty13(z0)); break;
-    case 14: start_routine(emty14(z0)); break;
-    case 15: start_routine(emty15(z0)); break;
-    case 17: start_routine(emty17(z0)); break;
-    default: break;
+    case 1:
+      start_routine(emty1(z0));
+      break;
+    case 2:
+      start_routine(emty2(z0));
+      break;
+    case 3:
+      start_routine(emty3(z0));
+      break;
+    case 4:
+      start_routine(emty4(z0));
+      break;
+    case 5:
+      start_routine(emty5(z0));
+      break;
+    case 6:
+      start_routine(emty6(z0));
+      break;
+    case 7:
+      start_routine(emty7(z0));
+      break;
+    case 8:
+      start_routine(emty8(z0));
+      break;
+    case 9:
+      start_routine(emty9(z0));
+      break;
+    case 10:
+      start_routine(emty10(z0));
+      break;
+    case 11:
+      start_routine(emty11(z0));
+      break;
+    case 12:
+      start_routine(emty12(z0));
+      break;
+    case 13:
+      start_routine(emty13(z0));
+      break;
+    case 14:
+      start_routine(emty14(z0));
+      break;
+    case 15:
+      start_routine(emty15(z0));
+      break;
+    case 17:
+      start_routine(emty17(z0));
+      break;
+    default:
+      break;
   }
 }
 

@@ -54,7 +54,8 @@ struct AnimFixture : testing_support::EngineFixture {
 struct Counter {
   int calls = 0;
 };
-std::shared_ptr<AnimatorController> jump_controller(Counter* peak, std::vector<std::pair<std::string, bool>> flags = {}) {
+std::shared_ptr<AnimatorController> jump_controller(Counter* peak,
+                                                    std::vector<std::pair<std::string, bool>> flags = {}) {
   auto c = std::make_shared<AnimatorController>();
   AnimLayer L;
   AnimState idle = pose_state("idle", 0);

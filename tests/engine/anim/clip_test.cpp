@@ -33,11 +33,18 @@ TEST(Clip, Interpolation) {
     float t, want;
   };
   const Case cases[] = {
-      {Interp::linear, -1.0f, 0.0f},   {Interp::linear, 0.5f, 5.0f},  {Interp::linear, 1.5f, 5.0f},
-      {Interp::linear, 3.0f, 0.0f},    {Interp::step, 0.99f, 0.0f},   {Interp::step, 1.0f, 10.0f},
-      {Interp::smooth, 0.25f, 1.5625f}, {Interp::smooth, 1.0f, 10.0f},
+      {Interp::linear, -1.0f, 0.0f},
+      {Interp::linear, 0.5f, 5.0f},
+      {Interp::linear, 1.5f, 5.0f},
+      {Interp::linear, 3.0f, 0.0f},
+      {Interp::step, 0.99f, 0.0f},
+      {Interp::step, 1.0f, 10.0f},
+      {Interp::smooth, 0.25f, 1.5625f},
+      {Interp::smooth, 1.0f, 10.0f},
       // Catmull-Rom: through every key, and rounder than a straight line between them.
-      {Interp::spline, 1.0f, 10.0f},   {Interp::spline, 0.5f, 6.25f}, {Interp::spline, 1.5f, 6.25f},
+      {Interp::spline, 1.0f, 10.0f},
+      {Interp::spline, 0.5f, 6.25f},
+      {Interp::spline, 1.5f, 6.25f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(Clip::sample(value_track(c.interp, keys), c.t).x, c.want, 1e-4f)
@@ -51,7 +58,7 @@ TEST(Clip, QuaternionKeysTurnTheShortWayEulerKeysAsWritten) {
   c.euler("", {{0.0f, {0, 0, 0}}, {1.0f, {0, 720, 0}}});
   const glm::vec4 q = Clip::sample(c.tracks()[0], 0.5f);
   EXPECT_NEAR(euler_from_quat(glm::quat(q.w, q.x, q.y, q.z)).y, 0.0f, 0.01f);  // through 0, not 180
-  EXPECT_NEAR(Clip::sample(c.tracks()[1], 0.25f).y, 180.0f, 1e-3f);           // two whole turns
+  EXPECT_NEAR(Clip::sample(c.tracks()[1], 0.25f).y, 180.0f, 1e-3f);            // two whole turns
 }
 
 TEST(ClipPlayer, DrivesTransformsActiveFlagsAndSetters) {

@@ -13,7 +13,8 @@ using namespace engine;
 
 namespace {
 
-const char* const kPoses[] = {"idle", "run", "jump", "roll", "side_left", "side_right", "fall", "caught", "fly", "ride"};
+const char* const kPoses[] = {"idle",       "run",  "jump",   "roll", "side_left",
+                              "side_right", "fall", "caught", "fly",  "ride"};
 
 struct Body : testing_support::EngineFixture {
   GameObject* root = nullptr;
@@ -75,7 +76,7 @@ TEST(Humanoid, OneShotsDoWhatTheySay) {
   Body b;
   const float rest_head = 1.6f;
   b.at("jump", 0.4f);
-  EXPECT_GT(b.p("foot_l").y, 0.3f);  // knees tucked up
+  EXPECT_GT(b.p("foot_l").y, 0.3f);            // knees tucked up
   EXPECT_GT(b.p("hand_l").y, b.p("arm_l").y);  // arms thrown up
 
   b.at("roll", 0.5f);

@@ -68,7 +68,9 @@ struct AudioFixture : testing_support::EngineFixture {
   }
 };
 
-AudioClipHandle sine_clip(float hz, float seconds) { return synth::to_clip("sine", synth::tone(synth::Wave::sine, hz, seconds, 0.5f)); }
+AudioClipHandle sine_clip(float hz, float seconds) {
+  return synth::to_clip("sine", synth::tone(synth::Wave::sine, hz, seconds, 0.5f));
+}
 
 AudioClipHandle pcm16_sine(float hz, float seconds) {
   const auto f = synth::tone(synth::Wave::sine, hz, seconds, 0.5f);
@@ -85,8 +87,10 @@ TEST(AudioLoopback, PitchScalesTheHeardFrequency) {
     bool pcm16;
     float pitch;
   };
-  const Case cases[] = {{"float at pitch 1", false, 1.0f}, {"float at pitch 1.25", false, 1.25f},
-                        {"float at pitch 0.8", false, 0.8f}, {"16-bit at pitch 1.25", true, 1.25f}};
+  const Case cases[] = {{"float at pitch 1", false, 1.0f},
+                        {"float at pitch 1.25", false, 1.25f},
+                        {"float at pitch 0.8", false, 0.8f},
+                        {"16-bit at pitch 1.25", true, 1.25f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AudioFixture f;

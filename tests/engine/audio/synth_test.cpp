@@ -66,9 +66,9 @@ TEST(Synth, NoteNamesAndNumbers) {
     const char* name;
     int midi;
   };
-  const Case cases[] = {{"A4", 69}, {"C4", 60}, {"c#4", 61}, {"Bb2", 46}, {"C-1", 0}, {"G9", 127},
-                        {"60", 60}, {"H2", -1}, {"C", -1},   {"", -1},    {"128", -1}, {"C#", -1},
-                        {"Ab-1", 8}, {"Cb-1", -1}, {"E4x", -1}};
+  const Case cases[] = {{"A4", 69},  {"C4", 60}, {"c#4", 61}, {"Bb2", 46},  {"C-1", 0},
+                        {"G9", 127}, {"60", 60}, {"H2", -1},  {"C", -1},    {"", -1},
+                        {"128", -1}, {"C#", -1}, {"Ab-1", 8}, {"Cb-1", -1}, {"E4x", -1}};
   for (const Case& c : cases) EXPECT_EQ(note_number(c.name), c.midi) << c.name;
   EXPECT_FLOAT_EQ(midi_to_hz(69), 440.0f);
   EXPECT_NEAR(midi_to_hz(60), 261.626f, 0.01f);
@@ -80,10 +80,17 @@ TEST(Synth, EnvelopeShape) {
     float t, gate, level;
   };
   const Case cases[] = {
-      {0.0f, 1.0f, 0.0f},   {0.05f, 1.0f, 0.5f}, {0.1f, 1.0f, 1.0f},  {0.3f, 1.0f, 0.5f},
-      {0.8f, 1.0f, 0.5f},   {1.4f, 1.0f, 0.0f},  {2.0f, 1.0f, 0.0f},  {-1.0f, 1.0f, 0.0f},
+      {0.0f, 1.0f, 0.0f},
+      {0.05f, 1.0f, 0.5f},
+      {0.1f, 1.0f, 1.0f},
+      {0.3f, 1.0f, 0.5f},
+      {0.8f, 1.0f, 0.5f},
+      {1.4f, 1.0f, 0.0f},
+      {2.0f, 1.0f, 0.0f},
+      {-1.0f, 1.0f, 0.0f},
       // Released during the attack: falls from where it got to, never jumps up.
-      {0.05f, 0.05f, 0.5f}, {0.25f, 0.05f, 0.125f},
+      {0.05f, 0.05f, 0.5f},
+      {0.25f, 0.05f, 0.125f},
   };
   for (const Case& c : cases) EXPECT_NEAR(e.at(c.t, c.gate), c.level, 1e-4f) << "t=" << c.t << " gate=" << c.gate;
   // Falls steadily through the release.
@@ -176,7 +183,7 @@ TEST(Sequencer, PatternsBecomeNotes) {
   EXPECT_FLOAT_EQ(n[0].beat, 0.5f);
   EXPECT_FLOAT_EQ(n[0].length, 0.75f);  // held for two more steps
   EXPECT_EQ(n[1].midi, 64);
-  EXPECT_FLOAT_EQ(n[1].beat, 1.5f);    // the rest took a step, the bar mark none
+  EXPECT_FLOAT_EQ(n[1].beat, 1.5f);  // the rest took a step, the bar mark none
   EXPECT_EQ(n[2].midi, 64);
   EXPECT_FLOAT_EQ(n[2].length, 0.5f);
   const auto& dn = s.notes(d);

@@ -16,7 +16,9 @@ TEST(RandomTest, IntegerRangeExcludesTheTopAndCollapsesWhenEmpty) {
     seen.insert(v);
   }
   EXPECT_EQ(seen.size(), 4u);
-  struct Case { int a, b, want; };
+  struct Case {
+    int a, b, want;
+  };
   for (Case c : {Case{5, 5, 5}, Case{5, 2, 5}, Case{-3, -2, -3}}) EXPECT_EQ(r.range(c.a, c.b), c.want);
   EXPECT_GE(r.range(-2147483647 - 1, 2147483647), -2147483647 - 1);
 }

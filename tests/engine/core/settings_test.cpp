@@ -30,8 +30,8 @@ bool logged(std::string_view level, std::initializer_list<std::string> fragments
 
 size_t lines_containing(const std::string& needle) {
   auto lines = engine::log::recent();
-  return static_cast<size_t>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                           [&](const std::string& l) { return l.find(needle) != std::string::npos; }));
 }
 
 TEST(Settings, BadInputFallsBackToDefaultsAndSaysWhere) {

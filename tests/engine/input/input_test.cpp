@@ -75,7 +75,10 @@ TEST(InputTest, KeysGoDownForOneFrameAndHaveNames) {
   EXPECT_FALSE(in.key_went_down(Key::a));
   in.begin_frame();
   EXPECT_FALSE(in.key_went_down(Key::left));
-  struct Case { const char* name; Key key; };
+  struct Case {
+    const char* name;
+    Key key;
+  };
   for (Case c : {Case{"a", Key::a}, Case{"Escape", Key::escape}, Case{"return", Key::enter}, Case{"7", Key::num7},
                  Case{"f12", Key::f12}, Case{"nope", Key::unknown}}) {
     EXPECT_EQ(key_from_name(c.name), c.key) << c.name;

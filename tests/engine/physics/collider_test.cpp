@@ -28,26 +28,27 @@ TEST_P(RestingHeights, ShapeSizeCentreAndScaleDecideWhereABodyRests) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, RestingHeights,
-    ::testing::Values(
-        RestCase{"capsule", [](GameObject* o) { o->add<CapsuleCollider>(0.5f, 2.0f); }, 1.0f},
-        // The height counts the caps: 3 high is 3 high.
-        RestCase{"tall_capsule", [](GameObject* o) { o->add<CapsuleCollider>(0.5f, 3.0f); }, 1.5f},
-        RestCase{"short_capsule_is_a_sphere", [](GameObject* o) { o->add<CapsuleCollider>(0.5f, 0.6f); }, 0.5f},
-        RestCase{"box", [](GameObject* o) { o->add<BoxCollider>(glm::vec3(1, 2, 1)); }, 1.0f},
-        RestCase{"box_with_centre", [](GameObject* o) { o->add<BoxCollider>(glm::vec3(1), glm::vec3(0, 1, 0)); }, -0.5f},
-        // A sphere takes the largest axis of its scale.
-        RestCase{"stretched_sphere",
-                 [](GameObject* o) {
-                   o->transform.set_local_scale({2, 1, 1});
-                   o->add<SphereCollider>(0.5f);
-                 },
-                 1.0f},
-        RestCase{"capsule_in_scaled_parent",
-                 [](GameObject* o) {
-                   o->parent()->transform.set_local_scale({1, 2, 1});
-                   o->add<CapsuleCollider>(0.5f, 2.0f);
-                 },
-                 2.0f}),
+    ::testing::Values(RestCase{"capsule", [](GameObject* o) { o->add<CapsuleCollider>(0.5f, 2.0f); }, 1.0f},
+                      // The height counts the caps: 3 high is 3 high.
+                      RestCase{"tall_capsule", [](GameObject* o) { o->add<CapsuleCollider>(0.5f, 3.0f); }, 1.5f},
+                      RestCase{"short_capsule_is_a_sphere", [](GameObject* o) { o->add<CapsuleCollider>(0.5f, 0.6f); },
+                               0.5f},
+                      RestCase{"box", [](GameObject* o) { o->add<BoxCollider>(glm::vec3(1, 2, 1)); }, 1.0f},
+                      RestCase{"box_with_centre",
+                               [](GameObject* o) { o->add<BoxCollider>(glm::vec3(1), glm::vec3(0, 1, 0)); }, -0.5f},
+                      // A sphere takes the largest axis of its scale.
+                      RestCase{"stretched_sphere",
+                               [](GameObject* o) {
+                                 o->transform.set_local_scale({2, 1, 1});
+                                 o->add<SphereCollider>(0.5f);
+                               },
+                               1.0f},
+                      RestCase{"capsule_in_scaled_parent",
+                               [](GameObject* o) {
+                                 o->parent()->transform.set_local_scale({1, 2, 1});
+                                 o->add<CapsuleCollider>(0.5f, 2.0f);
+                               },
+                               2.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The track's floors are boxes hundreds of units long. A capsule resting anywhere on one, upright
@@ -124,33 +125,48 @@ GameObject* zone_box() { return PhysicsFixture::box("zone", {0, 0, 2}, {1, 1, 1}
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ShapeChanges,
-    ::testing::Values(
-        ChangeCase{"box_grows", zone_box,
-                   [](GameObject* t, GameObject*) { t->get<BoxCollider>()->set_size({1, 1, 3.2f}); }, false},
-        ChangeCase{"box_shrinks",
-                   [] { return PhysicsFixture::box("zone", {0, 0, 2}, {1, 1, 3.2f}, true); },
-                   [](GameObject* t, GameObject*) { t->get<BoxCollider>()->set_size({1, 1, 1}); }, true},
-        ChangeCase{"box_recentred", zone_box,
-                   [](GameObject* t, GameObject*) { t->get<Collider>()->set_center({0, 0, -1.2f}); }, false},
-        ChangeCase{"sphere_grows",
-                   [] {
-                     GameObject* z = PhysicsFixture::object("zone", {0, 0, 2});
-                     z->add<SphereCollider>(0.5f)->set_trigger(true);
-                     return z;
-                   },
-                   [](GameObject* t, GameObject*) { t->get<SphereCollider>()->set_radius(1.6f); }, false},
-        ChangeCase{"capsule_grows_down",
-                   [] {
-                     GameObject* z = PhysicsFixture::object("zone", {0, 2, 0});
-                     z->add<CapsuleCollider>(0.5f, 2.0f)->set_trigger(true);
-                     return z;
-                   },
-                   [](GameObject* t, GameObject*) { t->get<CapsuleCollider>()->set_height(4.2f); }, false},
-        ChangeCase{"object_scaled", zone_box,
-                   [](GameObject* t, GameObject*) { t->transform.set_local_scale({1, 1, 3.2f}); }, false},
-        // The probe's own collider is part of its body's compound shape.
-        ChangeCase{"body_collider_grows", zone_box,
-                   [](GameObject*, GameObject* p) { p->get<SphereCollider>()->set_radius(1.6f); }, false}),
+    ::testing::Values(ChangeCase{"box_grows", zone_box,
+                                 [](GameObject* t, GameObject*) {
+                                   t->get<BoxCollider>()->set_size({1, 1, 3.2f});
+                                 },
+                                 false},
+                      ChangeCase{"box_shrinks",
+                                 [] {
+                                   return PhysicsFixture::box("zone", {0, 0, 2}, {1, 1, 3.2f}, true);
+                                 },
+                                 [](GameObject* t, GameObject*) {
+                                   t->get<BoxCollider>()->set_size({1, 1, 1});
+                                 },
+                                 true},
+                      ChangeCase{"box_recentred", zone_box,
+                                 [](GameObject* t, GameObject*) {
+                                   t->get<Collider>()->set_center({0, 0, -1.2f});
+                                 },
+                                 false},
+                      ChangeCase{"sphere_grows",
+                                 [] {
+                                   GameObject* z = PhysicsFixture::object("zone", {0, 0, 2});
+                                   z->add<SphereCollider>(0.5f)->set_trigger(true);
+                                   return z;
+                                 },
+                                 [](GameObject* t, GameObject*) { t->get<SphereCollider>()->set_radius(1.6f); }, false},
+                      ChangeCase{"capsule_grows_down",
+                                 [] {
+                                   GameObject* z = PhysicsFixture::object("zone", {0, 2, 0});
+                                   z->add<CapsuleCollider>(0.5f, 2.0f)->set_trigger(true);
+                                   return z;
+                                 },
+                                 [](GameObject* t, GameObject*) { t->get<CapsuleCollider>()->set_height(4.2f); },
+                                 false},
+                      ChangeCase{"object_scaled", zone_box,
+                                 [](GameObject* t, GameObject*) {
+                                   t->transform.set_local_scale({1, 1, 3.2f});
+                                 },
+                                 false},
+                      // The probe's own collider is part of its body's compound shape.
+                      ChangeCase{"body_collider_grows", zone_box,
+                                 [](GameObject*, GameObject* p) { p->get<SphereCollider>()->set_radius(1.6f); },
+                                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -26,7 +26,7 @@ class Recorder : public Behaviour {
  public:
   int trigger_enters = 0, trigger_stays = 0, trigger_exits = 0;
   int collision_enters = 0, collision_stays = 0, collision_exits = 0;
-  std::vector<Contact> entered;          // collision enters, as received
+  std::vector<Contact> entered;           // collision enters, as received
   std::vector<Collider*> trigger_others;  // trigger enters, as received
   // Called after each event is recorded, so a test can act from inside a handler.
   std::function<void(const std::string& event)> then;
@@ -100,7 +100,9 @@ struct PhysicsFixture : ::testing::Test {
     return o;
   }
   // A box whose top face is at y = 0: the ground.
-  static GameObject* ground(glm::vec3 size = {40, 1, 200}) { return box("ground", {0, -0.5f, size.z * 0.5f - 20}, size); }
+  static GameObject* ground(glm::vec3 size = {40, 1, 200}) {
+    return box("ground", {0, -0.5f, size.z * 0.5f - 20}, size);
+  }
   // The hero's shape: a capsule 2 high with radius 0.5, rotation frozen, standing when y = 1.
   static Rigidbody* capsule_body(const std::string& name, glm::vec3 pos) {
     GameObject* o = object(name, pos);

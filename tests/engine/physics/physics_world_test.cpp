@@ -175,19 +175,18 @@ TEST_P(PairKinds, CollisionsNeedADynamicBodyAndTriggersAnyBody) {
   EXPECT_EQ(world.stats().broadphase_pairs, pc.triggers + pc.collisions > 0 ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, PairKinds,
-    ::testing::Values(PairCase{"static_static", fixed_box, fixed_box, 0, 0},
-                      PairCase{"static_trigger_static", as_trigger, fixed_box, 0, 0},
-                      PairCase{"static_trigger_static_trigger", as_trigger, as_trigger, 0, 0},
-                      PairCase{"kinematic_static", kinematic, fixed_box, 0, 0},
-                      PairCase{"kinematic_kinematic", kinematic, kinematic, 0, 0},
-                      PairCase{"kinematic_static_trigger", kinematic, as_trigger, 1, 0},
-                      PairCase{"kinematic_trigger_static", kinematic_trigger, fixed_box, 1, 0},
-                      PairCase{"dynamic_static", dynamic, fixed_box, 0, 1},
-                      PairCase{"dynamic_kinematic", dynamic, kinematic, 0, 1},
-                      PairCase{"dynamic_static_trigger", dynamic, as_trigger, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pairs, PairKinds,
+                         ::testing::Values(PairCase{"static_static", fixed_box, fixed_box, 0, 0},
+                                           PairCase{"static_trigger_static", as_trigger, fixed_box, 0, 0},
+                                           PairCase{"static_trigger_static_trigger", as_trigger, as_trigger, 0, 0},
+                                           PairCase{"kinematic_static", kinematic, fixed_box, 0, 0},
+                                           PairCase{"kinematic_kinematic", kinematic, kinematic, 0, 0},
+                                           PairCase{"kinematic_static_trigger", kinematic, as_trigger, 1, 0},
+                                           PairCase{"kinematic_trigger_static", kinematic_trigger, fixed_box, 1, 0},
+                                           PairCase{"dynamic_static", dynamic, fixed_box, 0, 1},
+                                           PairCase{"dynamic_kinematic", dynamic, kinematic, 0, 1},
+                                           PairCase{"dynamic_static_trigger", dynamic, as_trigger, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsWorldTest, TriggerEventsComeFirstThenCollisionsEachInCreationOrder) {
   // Scenery, made in this order; the probes are spheres that float in place.
@@ -206,7 +205,8 @@ TEST_F(PhysicsWorldTest, TriggerEventsComeFirstThenCollisionsEachInCreationOrder
   Rigidbody* c_stay = sphere_body("c_stay", {0, 0, 8.6f});  // 0.1 into b_stay's face
   Rigidbody* c_exit = sphere_body("c_exit", {10, 0, 8.6f});
   Rigidbody* c_enter = sphere_body("c_enter", {20, 0, -70});
-  for (Rigidbody* rb : {p_stay, p_exit, p_enter_2, p_enter_1, c_stay, c_exit, c_enter}) rb->game_object()->add<Recorder>();
+  for (Rigidbody* rb : {p_stay, p_exit, p_enter_2, p_enter_1, c_stay, c_exit, c_enter})
+    rb->game_object()->add<Recorder>();
   steps(3);
 
   event_log().clear();
@@ -264,7 +264,7 @@ struct QuietEnd {
   const char* name;
   Target target;
   std::function<void(GameObject*)> act, undo;  // undo null: nothing comes back
-  int gap = 5;                                  // steps between the two
+  int gap = 5;                                 // steps between the two
 };
 
 void disable_collider(GameObject* o) { o->get<Collider>()->set_enabled(false); }
@@ -321,17 +321,16 @@ TEST_P(QuietEnds, PairEndedByHidingDisablingOrDestroyingSendsNoExitAndComesBackF
   EXPECT_EQ(rec->collision_enters, qe.target == Target::zone ? 1 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, QuietEnds,
-    ::testing::Values(QuietEnd{"disable_hero", Target::hero, disable_collider, enable_collider},
-                      QuietEnd{"hide_hero", Target::hero, hide, show},
-                      QuietEnd{"hide_and_show_hero_between_steps", Target::hero, hide, show, 0},
-                      QuietEnd{"hide_hero_parent", Target::hero, hide_parent, show_parent},
-                      QuietEnd{"destroy_hero", Target::hero, destroy_it, nullptr},
-                      QuietEnd{"disable_zone", Target::zone, disable_collider, enable_collider},
-                      QuietEnd{"hide_ground", Target::ground, hide, show},
-                      QuietEnd{"destroy_zone", Target::zone, destroy_it, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, QuietEnds,
+                         ::testing::Values(QuietEnd{"disable_hero", Target::hero, disable_collider, enable_collider},
+                                           QuietEnd{"hide_hero", Target::hero, hide, show},
+                                           QuietEnd{"hide_and_show_hero_between_steps", Target::hero, hide, show, 0},
+                                           QuietEnd{"hide_hero_parent", Target::hero, hide_parent, show_parent},
+                                           QuietEnd{"destroy_hero", Target::hero, destroy_it, nullptr},
+                                           QuietEnd{"disable_zone", Target::zone, disable_collider, enable_collider},
+                                           QuietEnd{"hide_ground", Target::ground, hide, show},
+                                           QuietEnd{"destroy_zone", Target::zone, destroy_it, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsWorldTest, HandlersOfObjectsHiddenEarlierInTheDispatchAreSkipped) {
   // Both coins are entered in the same step; the first one's handler hides the second coin.
@@ -395,18 +394,28 @@ TEST_P(Teleports, MovedTransformsCountAtTheNextStep) {
   EXPECT_EQ(rec->trigger_enters + rec->trigger_exits, std::string(GetParam().expected) == "trigger_exit" ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, Teleports,
-    ::testing::Values(
-        TeleportCase{"body_into_trigger", [](GameObject* b, GameObject*, GameObject*) { b->transform.set_position({0, 0, 10}); },
-                     "trigger_enter"},
-        TeleportCase{"trigger_onto_body", [](GameObject*, GameObject* z, GameObject*) { z->transform.set_position({0, 0, 0.5f}); },
-                     "trigger_enter"},
-        TeleportCase{"trigger_parent_moved", [](GameObject*, GameObject*, GameObject* r) { r->transform.set_position({0, 0, -9.5f}); },
-                     "trigger_enter"},
-        TeleportCase{"body_out_of_trigger", [](GameObject* b, GameObject*, GameObject*) { b->transform.set_position({5, 0, 0}); },
-                     "trigger_exit"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, Teleports,
+                         ::testing::Values(TeleportCase{"body_into_trigger",
+                                                        [](GameObject* b, GameObject*, GameObject*) {
+                                                          b->transform.set_position({0, 0, 10});
+                                                        },
+                                                        "trigger_enter"},
+                                           TeleportCase{"trigger_onto_body",
+                                                        [](GameObject*, GameObject* z, GameObject*) {
+                                                          z->transform.set_position({0, 0, 0.5f});
+                                                        },
+                                                        "trigger_enter"},
+                                           TeleportCase{"trigger_parent_moved",
+                                                        [](GameObject*, GameObject*, GameObject* r) {
+                                                          r->transform.set_position({0, 0, -9.5f});
+                                                        },
+                                                        "trigger_enter"},
+                                           TeleportCase{"body_out_of_trigger",
+                                                        [](GameObject* b, GameObject*, GameObject*) {
+                                                          b->transform.set_position({5, 0, 0});
+                                                        },
+                                                        "trigger_exit"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The runner's case: the hero is moved forward in update() at the run speed into the front of a
 // train. It must stop at the face, without climbing it or passing through, and stay in touch.
@@ -458,8 +467,8 @@ TEST_F(PhysicsWorldTest, SceneryCostsNothingUntilItMovesAndHiddenCollidersLeave)
   steps(3);
   const PhysicsWorld::Stats idle = world.stats();
   EXPECT_EQ(idle.objects, 42u);
-  EXPECT_EQ(idle.active_objects, 1u);     // only the hero is refreshed by Bullet
-  EXPECT_EQ(idle.broadphase_pairs, 1u);   // hero and ground; scenery never pairs with scenery
+  EXPECT_EQ(idle.active_objects, 1u);    // only the hero is refreshed by Bullet
+  EXPECT_EQ(idle.broadphase_pairs, 1u);  // hero and ground; scenery never pairs with scenery
   EXPECT_EQ(idle.static_pose_updates, 0u);
 
   boxes[10]->transform.set_position({5, 0, 8.5f});

@@ -20,7 +20,10 @@ TEST(OptionsTest, GoodCommandLines) {
 }
 
 TEST(OptionsTest, BadCommandLinesNameTheProblem) {
-  struct Case { std::vector<std::string> args; const char* says; };
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
   for (const Case& c : {Case{{"--frobnicate"}, "unknown option"}, Case{{"--frames"}, "needs a value"},
                         Case{{"--frames", "ten"}, "whole number"}, Case{{"--frames", "-1"}, "whole number"},
                         Case{{"--seconds", "nan"}, "number"}, Case{{"--width", "0"}, "size"},

@@ -36,19 +36,16 @@ TEST(EventScriptTest, AMalformedLineIsNamedByItsNumber) {
     const char* text;
     const char* says;
   };
-  for (const Case& c : {Case{"1 up\n2 jump\n", "line 2: unknown input 'jump'"},
-                        Case{"# a\n\nx down 1 2\n", "line 3: 'x' is not a frame number"},
-                        Case{"-4 up\n", "line 1: '-4' is not a frame"},
-                        Case{"7\n", "line 1: a frame number needs an input"},
-                        Case{"1 down 5\n", "line 1: 'down' takes X Y"},
-                        Case{"1 move 5 y\n", "line 1: 'move' needs two numbers"},
-                        Case{"1 up now\n", "line 1: 'up' takes nothing"},
-                        Case{"1 key\n", "line 1: 'key' takes a key name"},
-                        Case{"1 key hyper\n", "line 1: unknown key 'hyper'"},
-                        Case{"1 swipe sideways\n", "line 1: a swipe goes left, right, up or down"},
-                        Case{"1 button a b\n", "line 1: 'button' takes"},
-                        Case{"1 pause 1\n", "line 1: unknown input 'pause'"},
-                        Case{"1 up\n2 up\n3 down 1 inf\n", "line 3:"}}) {
+  for (const Case& c :
+       {Case{"1 up\n2 jump\n", "line 2: unknown input 'jump'"},
+        Case{"# a\n\nx down 1 2\n", "line 3: 'x' is not a frame number"},
+        Case{"-4 up\n", "line 1: '-4' is not a frame"}, Case{"7\n", "line 1: a frame number needs an input"},
+        Case{"1 down 5\n", "line 1: 'down' takes X Y"}, Case{"1 move 5 y\n", "line 1: 'move' needs two numbers"},
+        Case{"1 up now\n", "line 1: 'up' takes nothing"}, Case{"1 key\n", "line 1: 'key' takes a key name"},
+        Case{"1 key hyper\n", "line 1: unknown key 'hyper'"},
+        Case{"1 swipe sideways\n", "line 1: a swipe goes left, right, up or down"},
+        Case{"1 button a b\n", "line 1: 'button' takes"}, Case{"1 pause 1\n", "line 1: unknown input 'pause'"},
+        Case{"1 up\n2 up\n3 down 1 inf\n", "line 3:"}}) {
     const auto r = engine::parse_event_script(c.text);
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.text << " -> " << r.error;
     EXPECT_TRUE(r.events.empty());

@@ -63,14 +63,36 @@ glm::vec3 torus_core(glm::vec3 p) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MeshShapeTest,
     ::testing::Values(
-        ShapeCase{"box", [] { return mesh::box({2, 3, 4}); }, {2, 3, 4}, origin},
-        ShapeCase{"bevelled_box", [] { return mesh::bevelled_box({2, 3, 4}, 0.3f); }, {2, 3, 4}, origin},
-        ShapeCase{"chamfered_box", [] { return mesh::bevelled_box({1, 1, 1}, 0.2f, glm::vec4(1.0f), 1); }, {1, 1, 1}, origin},
+        ShapeCase{"box",
+                  [] {
+                    return mesh::box({2, 3, 4});
+                  },
+                  {2, 3, 4},
+                  origin},
+        ShapeCase{"bevelled_box",
+                  [] {
+                    return mesh::bevelled_box({2, 3, 4}, 0.3f);
+                  },
+                  {2, 3, 4},
+                  origin},
+        ShapeCase{"chamfered_box",
+                  [] {
+                    return mesh::bevelled_box({1, 1, 1}, 0.2f, glm::vec4(1.0f), 1);
+                  },
+                  {1, 1, 1},
+                  origin},
         // A bevel bigger than the box is cut to what fits: a rounded cube, still its own size.
-        ShapeCase{"bevel_clamped", [] { return mesh::bevelled_box({1, 2, 1}, 5.0f); }, {1, 2, 1}, origin},
+        ShapeCase{"bevel_clamped",
+                  [] {
+                    return mesh::bevelled_box({1, 2, 1}, 5.0f);
+                  },
+                  {1, 2, 1},
+                  origin},
         ShapeCase{"cylinder", [] { return mesh::cylinder(0.5f, 2.0f, glm::vec4(1.0f), 32); }, {1, 2, 1}, origin},
         ShapeCase{"sphere", [] { return mesh::sphere(1.5f, glm::vec4(1.0f), 24, 16); }, {3, 3, 3}, origin},
-        ShapeCase{"capsule", [] { return mesh::capsule(0.5f, 3.0f, glm::vec4(1.0f), 24, 8); }, {1, 3, 1},
+        ShapeCase{"capsule",
+                  [] { return mesh::capsule(0.5f, 3.0f, glm::vec4(1.0f), 24, 8); },
+                  {1, 3, 1},
                   [](glm::vec3 p) { return glm::vec3(0.0f, glm::clamp(p.y, -1.0f, 1.0f), 0.0f); }},
         ShapeCase{"torus", [] { return mesh::torus(2.0f, 0.5f, glm::vec4(1.0f), 32, 16); }, {5, 1, 5}, torus_core}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -99,20 +99,30 @@ TEST_P(RenderSideTest, LeftHandedWorldShowsEachSideWhereItBelongs) {
   const auto [centroid, count] = find(draw(), reddish);
   ASSERT_GT(count, 20) << "the box is in view";
   switch (c.side) {
-    case 0: EXPECT_GT(centroid.x, kWidth * 0.6f); break;
-    case 1: EXPECT_LT(centroid.x, kWidth * 0.4f); break;
-    case 2: EXPECT_GT(centroid.y, kHeight * 0.6f); break;
-    case 3: EXPECT_LT(centroid.y, kHeight * 0.4f); break;
+    case 0:
+      EXPECT_GT(centroid.x, kWidth * 0.6f);
+      break;
+    case 1:
+      EXPECT_LT(centroid.x, kWidth * 0.4f);
+      break;
+    case 2:
+      EXPECT_GT(centroid.y, kHeight * 0.6f);
+      break;
+    case 3:
+      EXPECT_LT(centroid.y, kHeight * 0.4f);
+      break;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, RenderSideTest,
-    ::testing::Values(SideCase{"plus_x_is_right", {0, 0, 0}, {2, 0, 8}, 0}, SideCase{"minus_x_is_left", {0, 0, 0}, {-2, 0, 8}, 1},
-                      SideCase{"plus_y_is_up", {0, 0, 0}, {0, 3, 8}, 2}, SideCase{"minus_y_is_down", {0, 0, 0}, {0, -3, 8}, 3},
-                      // Yawed 90 degrees the camera looks along +x, and -z is on its right.
-                      SideCase{"yawed_camera_keeps_right_on_the_right", {0, 90, 0}, {8, 0, -2}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sides, RenderSideTest,
+                         ::testing::Values(SideCase{"plus_x_is_right", {0, 0, 0}, {2, 0, 8}, 0},
+                                           SideCase{"minus_x_is_left", {0, 0, 0}, {-2, 0, 8}, 1},
+                                           SideCase{"plus_y_is_up", {0, 0, 0}, {0, 3, 8}, 2},
+                                           SideCase{"minus_y_is_down", {0, 0, 0}, {0, -3, 8}, 3},
+                                           // Yawed 90 degrees the camera looks along +x, and -z is on its right.
+                                           SideCase{
+                                               "yawed_camera_keeps_right_on_the_right", {0, 90, 0}, {8, 0, -2}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct DistanceCase {
   const char* name;
@@ -141,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Distances, DrawDistanceTest,
                                            DistanceCase{"zero_means_the_far_plane", 0, 1000, true, true},
                                            DistanceCase{"layer_distance_beyond_the_object", 30, 1000, true, true},
                                            // The boxes' faces reach past the far plane; their centres do not.
-                                           DistanceCase{"far_plane_caps_a_longer_layer_distance", 30, 19.8f, false, false}),
+                                           DistanceCase{"far_plane_caps_a_longer_layer_distance", 30, 19.8f, false,
+                                                        false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, RepeatedMeshIsOneInstancedDrawWhateverTheColours) {
@@ -229,7 +240,8 @@ TEST_F(RenderTest, OrthographicKeepsSizeWithDistancePerspectiveShrinksIt) {
   cam->orthographic_size = 3.0f;
   const int near_ortho = area_at(10), far_ortho = area_at(20);
   EXPECT_NEAR(near_ortho, far_ortho, near_ortho * 0.05);
-  EXPECT_NEAR(near_ortho, 1.0 / 6.0 * kHeight * (1.0 / 6.0 * kHeight), near_ortho * 0.15) << "one unit of six in height";
+  EXPECT_NEAR(near_ortho, 1.0 / 6.0 * kHeight * (1.0 / 6.0 * kHeight), near_ortho * 0.15)
+      << "one unit of six in height";
 }
 
 TEST_F(RenderTest, FogSwallowsFarObjectsUnlessTheMaterialOptsOut) {
@@ -255,9 +267,7 @@ TEST_F(RenderTest, BlobShadowDarkensTheGroundUnderAFlaggedObject) {
   MeshRenderer* ball = box({0, 1.0f, 0}, Material::opaque(kRed), 0.3f);
   ball->shadow_radius = 1.5f;
   const glm::vec3 spot = cam->world_to_screen({0.7f, 0, 0}, {kWidth, kHeight});
-  const auto ground_at_spot = [&] {
-    return at(draw(), static_cast<int>(spot.x), static_cast<int>(spot.y));
-  };
+  const auto ground_at_spot = [&] { return at(draw(), static_cast<int>(spot.x), static_cast<int>(spot.y)); };
   const Rgb bare = ground_at_spot();
   ball->cast_shadow = true;
   const Rgb shaded = ground_at_spot();

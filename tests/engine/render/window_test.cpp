@@ -124,8 +124,10 @@ TEST_P(WindowKeyTest, KeysReachTheGameAndNeverQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowKeyTest,
-                         ::testing::Values(KeyCase{"letter", SDLK_q, engine::Key::q}, KeyCase{"digit", SDLK_7, engine::Key::num7},
-                                           KeyCase{"function", SDLK_F12, engine::Key::f12}, KeyCase{"arrow", SDLK_LEFT, engine::Key::left},
+                         ::testing::Values(KeyCase{"letter", SDLK_q, engine::Key::q},
+                                           KeyCase{"digit", SDLK_7, engine::Key::num7},
+                                           KeyCase{"function", SDLK_F12, engine::Key::f12},
+                                           KeyCase{"arrow", SDLK_LEFT, engine::Key::left},
                                            KeyCase{"escape", SDLK_ESCAPE, engine::Key::escape},
                                            KeyCase{"phone_back", SDLK_AC_BACK, engine::Key::escape},
                                            KeyCase{"enter", SDLK_RETURN, engine::Key::enter}),
@@ -183,17 +185,18 @@ TEST_P(WindowSuspendTest, PauseComesBeforeTheFramesUpdatesAndNoTimePassesMeanwhi
   EXPECT_NEAR(fx->engine->time().time, before + 1.0 / 60, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, WindowSuspendTest,
-                         ::testing::Values(SuspendCase{"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
-                                           SuspendCase{"minimise", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WindowSuspendTest,
+    ::testing::Values(SuspendCase{"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                      SuspendCase{"minimise", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Driver, HeadlessScreenshotRunWritesAPictureOfTheLastFrame) {
   testing_support::TempDir dir;
   setenv("XDG_STATE_HOME", dir.str().c_str(), 1);  // the run's log file goes here, not to the home folder
   const std::string shot = (dir.path() / "shot.png").string();
-  const auto parsed = engine::parse_options({"--headless", "--frames", "3", "--screenshot", shot, "--data-dir", dir.str(),
-                                             "--width", "90", "--height", "160"});
+  const auto parsed = engine::parse_options({"--headless", "--frames", "3", "--screenshot", shot, "--data-dir",
+                                             dir.str(), "--width", "90", "--height", "160"});
   ASSERT_TRUE(parsed.error.empty());
   engine::GameHooks hooks;
   hooks.setup = [](engine::Engine& e) {

@@ -55,8 +55,8 @@ TEST_F(LifecycleTest, SceneBuildCreatesEverythingThenEveryAwakeThenEveryStart) {
     GameObject::create("b")->add<Logger>("b");
   });
   eng.load_scene_now("level");
-  EXPECT_EQ(take(), (std::vector<std::string>{"a.sees-b", "a.awake", "a.enable", "b.awake", "b.enable", "a.start",
-                                              "b.start"}));
+  EXPECT_EQ(take(),
+            (std::vector<std::string>{"a.sees-b", "a.awake", "a.enable", "b.awake", "b.enable", "a.start", "b.start"}));
   fx.frames(2);  // the second frame runs one 0.02 s step
   EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late", "a.fixed", "b.fixed",
                                               "a.update", "b.update", "a.late", "b.late"}));
@@ -177,8 +177,8 @@ TEST_F(LifecycleTest, SceneLoadAtFrameEndDisablesThenDestroysAndKeepsWhatIsKept)
   eng.frame(1.0 / 120.0);
   const auto log = take();
   const std::vector<std::string> tail(log.end() - 7, log.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"x.disable", "y.disable", "x.destroy", "y.destroy", "z.awake",
-                                            "z.enable", "z.start"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"x.disable", "y.disable", "x.destroy", "y.destroy", "z.awake", "z.enable",
+                                            "z.start"}));
   EXPECT_FALSE(x);
   EXPECT_EQ(find_object("keep"), kept);
   EXPECT_EQ(eng.scene_name(), "two");
@@ -222,7 +222,7 @@ TEST_F(LifecycleTest, HierarchyLookupsAndOrder) {
   b->set_active(false);
   EXPECT_EQ(root->child(0), a);
   EXPECT_EQ(root->child(1), b);
-  EXPECT_EQ(root->find_child("b"), b);          // inactive children are found
+  EXPECT_EQ(root->find_child("b"), b);  // inactive children are found
   EXPECT_EQ(root->find_child("b/deep"), deep);
   EXPECT_EQ(root->find_child("deep"), nullptr);  // direct children only
   EXPECT_EQ(root->find_child("b/none"), nullptr);

@@ -21,7 +21,10 @@ struct TransformTest : ::testing::Test {
 };
 
 TEST_F(TransformTest, YawTurnsForwardTowardPlusX) {
-  struct Case { float yaw; glm::vec3 forward; };
+  struct Case {
+    float yaw;
+    glm::vec3 forward;
+  };
   for (Case c : {Case{0, {0, 0, 1}}, Case{90, {1, 0, 0}}, Case{180, {0, 0, -1}}, Case{-90, {-1, 0, 0}},
                  Case{30, {0.5f, 0, 0.8660254f}}}) {
     GameObject* o = GameObject::create("o");

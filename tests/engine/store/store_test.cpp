@@ -330,7 +330,11 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
          for (int i = 0; i < 8192; ++i) junk += static_cast<char>((i * 131 + 7) % 251);
          return junk;
        }},
-      {"real db cut in half", [this] { auto b = make_real_db(); return b.substr(0, b.size() / 2); }},
+      {"real db cut in half",
+       [this] {
+         auto b = make_real_db();
+         return b.substr(0, b.size() / 2);
+       }},
       {"real db cut inside its header", [this] { return make_real_db().substr(0, 60); }},
       {"a database with another kv table",
        [this] {

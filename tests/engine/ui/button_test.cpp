@@ -64,12 +64,24 @@ class ButtonPathTest : public ButtonTest, public ::testing::WithParamInterface<P
 TEST_P(ButtonPathTest, ClickFiresOnReleaseOverThePressedButton) {
   for (int step : GetParam().path) {
     switch (step) {
-      case 0: down(on); break;
-      case 1: down(off); break;
-      case 2: move(on); break;
-      case 3: move(off); break;
-      case 4: up(on); break;
-      case 5: up(off); break;
+      case 0:
+        down(on);
+        break;
+      case 1:
+        down(off);
+        break;
+      case 2:
+        move(on);
+        break;
+      case 3:
+        move(off);
+        break;
+      case 4:
+        up(on);
+        break;
+      case 5:
+        up(off);
+        break;
     }
     frame();  // one frame per event
   }
@@ -77,7 +89,8 @@ TEST_P(ButtonPathTest, ClickFiresOnReleaseOverThePressedButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ButtonPathTest,
-                         ::testing::Values(PathCase{"press_release_on", {0, 4}, 1}, PathCase{"slide_off_and_release", {0, 3, 5}, 0},
+                         ::testing::Values(PathCase{"press_release_on", {0, 4}, 1},
+                                           PathCase{"slide_off_and_release", {0, 3, 5}, 0},
                                            PathCase{"slide_off_and_back", {0, 3, 2, 4}, 1},
                                            PathCase{"slide_on_from_outside", {1, 2, 4}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(All, IconTest, ::testing::ValuesIn(engine::icon_names()
                          [](const auto& info) { return info.param; });
 
 TEST(Icons, EveryPowerUpHasOne) {
-  for (const char* n : {"coin", "key", "hoverboard", "jetpack", "long_flight", "sneakers", "magnet", "double_coins", "gun",
-                        "mystery_box"}) {
+  for (const char* n : {"coin", "key", "hoverboard", "jetpack", "long_flight", "sneakers", "magnet", "double_coins",
+                        "gun", "mystery_box"}) {
     EXPECT_NE(std::find(engine::icon_names().begin(), engine::icon_names().end(), n), engine::icon_names().end()) << n;
   }
 }

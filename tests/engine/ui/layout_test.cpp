@@ -37,7 +37,8 @@ TEST_P(LayoutScreenTest, CornerWidgetKeepsItsMarginsScaledFromTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutScreenTest,
-                         ::testing::Values(ScreenCase{"half_reference", 540, 960, 0.5f}, ScreenCase{"reference", 1080, 1920, 1.0f},
+                         ::testing::Values(ScreenCase{"half_reference", 540, 960, 0.5f},
+                                           ScreenCase{"reference", 1080, 1920, 1.0f},
                                            // A square screen blends the two ratios (1 and 0.5625).
                                            ScreenCase{"square", 1080, 1080, 0.75f}),
                          [](const auto& info) { return std::string(info.param.name); });

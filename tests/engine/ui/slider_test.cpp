@@ -22,7 +22,8 @@ class SliderClampTest : public ui_support::UiTest, public ::testing::WithParamIn
 
 TEST_P(SliderClampTest, ValueStaysInItsRange) {
   const ClampCase& c = GetParam();
-  engine::Slider* s = engine::ui::slider(canvas, "S", Place::at({0.5f, 0.5f}, {0, 0}, {800, 80}), c.min, c.max, c.min, {1, 1, 0, 1});
+  engine::Slider* s =
+      engine::ui::slider(canvas, "S", Place::at({0.5f, 0.5f}, {0, 0}, {800, 80}), c.min, c.max, c.min, {1, 1, 0, 1});
   s->whole_numbers = c.whole;
   s->set_value(c.set);
   EXPECT_FLOAT_EQ(s->value(), c.expect);
@@ -30,18 +31,21 @@ TEST_P(SliderClampTest, ValueStaysInItsRange) {
   EXPECT_LE(s->normalized(), 1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SliderClampTest,
-    ::testing::Values(ClampCase{"below", 0, 10, false, -5, 0}, ClampCase{"above", 0, 10, false, 500, 10},
-                      ClampCase{"inside", 0, 10, false, 2.5f, 2.5f}, ClampCase{"not_a_number", 2, 10, false, std::nanf(""), 2},
-                      ClampCase{"reversed_range", 10, 0, false, 20, 10}, ClampCase{"whole_numbers_round", 0, 10, true, 2.6f, 3},
-                      ClampCase{"whole_numbers_stay_inside", 0.5f, 9.5f, true, 9.6f, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, SliderClampTest,
+                         ::testing::Values(ClampCase{"below", 0, 10, false, -5, 0},
+                                           ClampCase{"above", 0, 10, false, 500, 10},
+                                           ClampCase{"inside", 0, 10, false, 2.5f, 2.5f},
+                                           ClampCase{"not_a_number", 2, 10, false, std::nanf(""), 2},
+                                           ClampCase{"reversed_range", 10, 0, false, 20, 10},
+                                           ClampCase{"whole_numbers_round", 0, 10, true, 2.6f, 3},
+                                           ClampCase{"whole_numbers_stay_inside", 0.5f, 9.5f, true, 9.6f, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class SliderTest : public ui_support::UiTest {};
 
 TEST_F(SliderTest, ListenersHearRealChangesOnly) {
-  engine::Slider* s = engine::ui::slider(canvas, "S", Place::at({0.5f, 0.5f}, {0, 0}, {800, 80}), 0, 1, 0.5f, {1, 1, 0, 1});
+  engine::Slider* s =
+      engine::ui::slider(canvas, "S", Place::at({0.5f, 0.5f}, {0, 0}, {800, 80}), 0, 1, 0.5f, {1, 1, 0, 1});
   std::vector<float> heard;
   s->on_value_changed.push_back([&heard](float v) { heard.push_back(v); });
   s->set_value(0.5f);
@@ -53,7 +57,8 @@ TEST_F(SliderTest, ListenersHearRealChangesOnly) {
 }
 
 TEST_F(SliderTest, DraggingSetsTheValueFromThePointerAndHidesThePressFromTheGame) {
-  engine::Slider* s = engine::ui::slider(canvas, "S", Place::at({0.5f, 0.5f}, {0, 0}, {800, 80}), 0, 100, 50, {1, 1, 0, 1});
+  engine::Slider* s =
+      engine::ui::slider(canvas, "S", Place::at({0.5f, 0.5f}, {0, 0}, {800, 80}), 0, 100, 50, {1, 1, 0, 1});
   const auto k = s->game_object()->get<engine::UIRect>()->corners();
   const float y = (k[0].y + k[2].y) * 0.5f;
   down({k[0].x + (k[1].x - k[0].x) * 0.25f, y});

@@ -93,12 +93,14 @@ TEST_P(Utf8Test, DecodesOrMarksTheBadBytes) {
   EXPECT_EQ(out, GetParam().codes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, Utf8Test,
-    ::testing::Values(Utf8Case{"ascii", "ab", {'a', 'b'}}, Utf8Case{"two_bytes", "\xC3\xA9", {0xE9}},
-                      Utf8Case{"three_bytes", "\xE2\x82\xAC", {0x20AC}}, Utf8Case{"four_bytes", "\xF0\x9F\x98\x80", {0x1F600}},
-                      Utf8Case{"cut_short", "a\xE2\x82", {'a', 0xFFFD, 0xFFFD}},
-                      Utf8Case{"bad_continuation", "\xC3(", {0xFFFD, '('}}, Utf8Case{"stray_continuation", "\x80z", {0xFFFD, 'z'}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, Utf8Test,
+                         ::testing::Values(Utf8Case{"ascii", "ab", {'a', 'b'}},
+                                           Utf8Case{"two_bytes", "\xC3\xA9", {0xE9}},
+                                           Utf8Case{"three_bytes", "\xE2\x82\xAC", {0x20AC}},
+                                           Utf8Case{"four_bytes", "\xF0\x9F\x98\x80", {0x1F600}},
+                                           Utf8Case{"cut_short", "a\xE2\x82", {'a', 0xFFFD, 0xFFFD}},
+                                           Utf8Case{"bad_continuation", "\xC3(", {0xFFFD, '('}},
+                                           Utf8Case{"stray_continuation", "\x80z", {0xFFFD, 'z'}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -28,7 +28,8 @@ class UiDrawTest : public gl_support::GlTest {
 
 TEST_F(UiDrawTest, PanelShowsItsColourAndItsRoundedCornersLetTheBackgroundThrough) {
   const engine::Picture bare = draw();
-  engine::GameObject* p = engine::ui::panel(canvas, "Panel", Place::at({0.5f, 0.5f}, {0, 0}, {400, 400}), {1, 0, 0, 1}, 80);
+  engine::GameObject* p =
+      engine::ui::panel(canvas, "Panel", Place::at({0.5f, 0.5f}, {0, 0}, {400, 400}), {1, 0, 0, 1}, 80);
   const engine::Picture drawn = draw();
   const auto k = p->get<engine::UIRect>()->corners();
   const glm::vec2 centre = (k[0] + k[2]) * 0.5f;
@@ -47,7 +48,8 @@ TEST_F(UiDrawTest, PanelShowsItsColourAndItsRoundedCornersLetTheBackgroundThroug
 
 TEST_F(UiDrawTest, LaterSiblingsDrawOnTopAndHiddenOnesNotAtAll) {
   engine::ui::panel(canvas, "Under", Place::at({0.5f, 0.5f}, {0, 0}, {400, 400}), {1, 0, 0, 1});
-  engine::GameObject* over = engine::ui::panel(canvas, "Over", Place::at({0.5f, 0.5f}, {0, 0}, {200, 200}), {0, 0, 1, 1});
+  engine::GameObject* over =
+      engine::ui::panel(canvas, "Over", Place::at({0.5f, 0.5f}, {0, 0}, {200, 200}), {0, 0, 1, 1});
   const glm::vec2 c(kWidth / 2.0f, kHeight / 2.0f);
   Rgb mid = at_point(draw(), c);
   EXPECT_GT(mid.b, 200);
@@ -75,7 +77,8 @@ TEST_F(UiDrawTest, TextDrawsItsLettersInsideItsBoxOnly) {
 }
 
 TEST_F(UiDrawTest, PressedButtonLooksDarker) {
-  engine::Button* b = engine::ui::button(canvas, "Go", Place::at({0.5f, 0.5f}, {0, 0}, {400, 160}), "", {0.2f, 0.8f, 0.2f, 1});
+  engine::Button* b =
+      engine::ui::button(canvas, "Go", Place::at({0.5f, 0.5f}, {0, 0}, {400, 160}), "", {0.2f, 0.8f, 0.2f, 1});
   const glm::vec2 c = b->game_object()->get<engine::UIRect>()->centre();
   const Rgb idle = at_point(draw(), c);
   fx->engine->input().push_pointer_down(c);
@@ -88,8 +91,10 @@ TEST_F(UiDrawTest, PressedButtonLooksDarker) {
 }
 
 TEST_F(UiDrawTest, ScrollViewCutsAwayCardsOutsideIt) {
-  engine::ScrollView* sv = engine::ui::scroll_view(canvas, "Carousel", {{0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0}, {0, 400}, {0.5f, 0.5f}});
-  engine::GameObject* card = engine::ui::panel(sv->content->game_object(), "Card", Place::at({0.5f, 0.5f}, {400, 0}, {300, 300}), {1, 0, 0, 1});
+  engine::ScrollView* sv =
+      engine::ui::scroll_view(canvas, "Carousel", {{0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0}, {0, 400}, {0.5f, 0.5f}});
+  engine::GameObject* card = engine::ui::panel(sv->content->game_object(), "Card",
+                                               Place::at({0.5f, 0.5f}, {400, 0}, {300, 300}), {1, 0, 0, 1});
   const auto k = card->get<engine::UIRect>()->corners();
   const glm::vec2 inside_view((k[0].x + 2.0f), (k[0].y + k[2].y) * 0.5f);
   const glm::vec2 outside_view((k[2].x - 4.0f), (k[0].y + k[2].y) * 0.5f);
@@ -102,13 +107,17 @@ TEST_F(UiDrawTest, ScrollViewCutsAwayCardsOutsideIt) {
 
 TEST_F(UiDrawTest, PanelsTextsAndIconsShareOneDraw) {
   for (int i = 0; i < 20; ++i) {
-    engine::GameObject* row = engine::ui::panel(canvas, "Row", Place::at({0.5f, 0.05f * static_cast<float>(i)}, {0, 0}, {900, 80}), {0.1f, 0.1f, 0.3f, 0.8f}, 20);
+    engine::GameObject* row =
+        engine::ui::panel(canvas, "Row", Place::at({0.5f, 0.05f * static_cast<float>(i)}, {0, 0}, {900, 80}),
+                          {0.1f, 0.1f, 0.3f, 0.8f}, 20);
     engine::ui::label(row, "Name", Place::fill(), "Row " + std::to_string(i), 40);
   }
   // Icons and texts taking turns, as on a HUD: they read from the same atlas.
   for (int i = 0; i < 4; ++i) {
-    engine::ui::icon(canvas, "Coin", Place::at({0.2f * static_cast<float>(i), 0.9f}, {0, 0}, {100, 100}), i % 2 ? "coin" : "key");
-    engine::ui::label(canvas, "Count", Place::at({0.2f * static_cast<float>(i) + 0.1f, 0.9f}, {0, 0}, {100, 100}), "12", 40);
+    engine::ui::icon(canvas, "Coin", Place::at({0.2f * static_cast<float>(i), 0.9f}, {0, 0}, {100, 100}),
+                     i % 2 ? "coin" : "key");
+    engine::ui::label(canvas, "Count", Place::at({0.2f * static_cast<float>(i) + 0.1f, 0.9f}, {0, 0}, {100, 100}), "12",
+                      40);
   }
   draw();
   EXPECT_EQ(engine::renderer().stats().draw_calls, 1);

@@ -63,17 +63,30 @@ TEST(AutoplayChooseTest, ReactsToWhatIsAheadInItsLane) {
            Case{"wall: never into a lane shut beside him", {shut, wall_at(5), shut}, 1, Move::none},
            Case{"ramp up the train: stay", {wall_at(4), ramp, wall_at(4)}, 1, Move::none},
            Case{"edge lane wall: the middle", {wall_at(5), open_lane(), wall_at(30)}, 0, Move::right},
-           Case{"open: the lane with room when his own shuts far ahead", {open_lane(), wall_at(15), wall_at(15)}, 1,
+           Case{"open: the lane with room when his own shuts far ahead",
+                {open_lane(), wall_at(15), wall_at(15)},
+                1,
                 Move::left},
-           Case{"a barrier as tall as the track's low one (1.15): jump", {open_lane(), track_low, open_lane()}, 1, Move::jump},
-           Case{"wall: not into a wall barely farther; wait for the shut lane", {shut_open_behind, wall_at(8), wall_at(10)}, 1,
+           Case{"a barrier as tall as the track's low one (1.15): jump",
+                {open_lane(), track_low, open_lane()},
+                1,
+                Move::jump},
+           Case{"wall: not into a wall barely farther; wait for the shut lane",
+                {shut_open_behind, wall_at(8), wall_at(10)},
+                1,
                 Move::none},
-           Case{"wall at the last moment: the farther one is better than none", {shut_open_behind, wall_at(3), wall_at(6)}, 1,
+           Case{"wall at the last moment: the farther one is better than none",
+                {shut_open_behind, wall_at(3), wall_at(6)},
+                1,
                 Move::right},
            Case{"wall at the last moment, the open lane opens beside him now: wait for it",
-                {shut_opening, wall_at(5), wall_at(6)}, 1, Move::none},
+                {shut_opening, wall_at(5), wall_at(6)},
+                1,
+                Move::none},
            Case{"at a roof's end with a carriage after the gap: jump", {open_lane(), leap, open_lane()}, 1, Move::jump},
-           Case{"a barrier he could jump, a wall behind it: out of the lane", {wall_at(30), low_then_wall, open_lane()}, 1,
+           Case{"a barrier he could jump, a wall behind it: out of the lane",
+                {wall_at(30), low_then_wall, open_lane()},
+                1,
                 Move::right},
        }) {
     EXPECT_EQ(game::autoplay::choose(c.lanes, c.lane, speed), c.expect) << c.what;
@@ -96,11 +109,11 @@ TEST(AutoplayChooseTest, HeadsForCoinsOnlyWhereTheWayIsOpen) {
 TEST(AutoplayLookTest, SortsBoxesIntoLanesByWhatWouldHitTheBody) {
   const glm::vec3 runner(0, 0.8f, 10);  // feet at y -0.15
   std::vector<Seen> seen = {
-      {{-1.1f, -0.15f, 20}, {1.1f, 2.5f, 20.3f}, Seen::Kind::hazard},     // a train front in the middle
-      {{1.4f, -0.15f, 16}, {3.6f, 0.6f, 16.3f}, Seen::Kind::hazard},      // a low barrier on the right
-      {{-3.6f, 2.5f, 14}, {-1.4f, 3.0f, 18}, Seen::Kind::hazard},         // a roof over the left: not in the way
-      {{-2.6f, 1.0f, 30}, {-2.4f, 1.2f, 30.2f}, Seen::Kind::coin},        // a coin on the left
-      {{2.4f, -0.15f, 5}, {2.6f, 3.0f, 9}, Seen::Kind::hazard},           // behind him on the right
+      {{-1.1f, -0.15f, 20}, {1.1f, 2.5f, 20.3f}, Seen::Kind::hazard},  // a train front in the middle
+      {{1.4f, -0.15f, 16}, {3.6f, 0.6f, 16.3f}, Seen::Kind::hazard},   // a low barrier on the right
+      {{-3.6f, 2.5f, 14}, {-1.4f, 3.0f, 18}, Seen::Kind::hazard},      // a roof over the left: not in the way
+      {{-2.6f, 1.0f, 30}, {-2.4f, 1.2f, 30.2f}, Seen::Kind::coin},     // a coin on the left
+      {{2.4f, -0.15f, 5}, {2.6f, 3.0f, 9}, Seen::Kind::hazard},        // behind him on the right
   };
   const auto v = game::autoplay::look(seen, runner);
   EXPECT_NEAR(v[1].hazard, 20 - 10.46f, 1e-4f);
@@ -119,9 +132,9 @@ TEST(AutoplayLookTest, SeesTrainsTheWayTheyCanBePassed) {
   const float feet = -0.16f, roof = 2.84f;
   auto carriage = [&](float x, float z, float closing = 0) {
     return std::vector<Seen>{
-        {{x - 1.1f, feet, z}, {x + 1.1f, 2.63f, z + 0.3f}, Seen::Kind::hazard, closing},        // front
-        {{x - 1.1f, feet, z + 0.4f}, {x - 0.9f, roof, z + 8}, Seen::Kind::hazard, closing},     // side
-        {{x + 0.9f, feet, z + 0.4f}, {x + 1.1f, roof, z + 8}, Seen::Kind::hazard, closing},     // side
+        {{x - 1.1f, feet, z}, {x + 1.1f, 2.63f, z + 0.3f}, Seen::Kind::hazard, closing},     // front
+        {{x - 1.1f, feet, z + 0.4f}, {x - 0.9f, roof, z + 8}, Seen::Kind::hazard, closing},  // side
+        {{x + 0.9f, feet, z + 0.4f}, {x + 1.1f, roof, z + 8}, Seen::Kind::hazard, closing},  // side
         {{x - 1.1f, 2.64f, z}, {x + 1.1f, 3.04f, z + 8}, Seen::Kind::roof, closing},
     };
   };

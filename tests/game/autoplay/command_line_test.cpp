@@ -109,7 +109,8 @@ TEST_F(CommandLineTest, TheDumpHoldsEveryKeyOfTheStoreAndTheSetValues) {
       EXPECT_EQ(store.at(k), saved.get_string(k)) << k;
     }
   }
-  for (const char* k : {"frame", "time", "time_scale", "isplay", "speedmuving", "flags", "coinmuving", "coin_", "die"}) {
+  for (const char* k :
+       {"frame", "time", "time_scale", "isplay", "speedmuving", "flags", "coinmuving", "coin_", "die"}) {
     EXPECT_TRUE(d.contains(k)) << k;
   }
   EXPECT_EQ(d.at("flags").size(), 9u);
@@ -122,8 +123,9 @@ TEST_F(CommandLineTest, SetRefusesAKeyTheGameDoesNotSave) {
 }
 
 TEST_F(CommandLineTest, DumpObjectReadsAFieldOrAnObjectName) {
-  const Ran r = run(data() + "--frames 30 --dump-object btnplay --dump-object Map1 --dump-object no_such_thing --dump '" +
-                    dir.str() + "/d.json'");
+  const Ran r =
+      run(data() + "--frames 30 --dump-object btnplay --dump-object Map1 --dump-object no_such_thing --dump '" +
+          dir.str() + "/d.json'");
   ASSERT_EQ(r.code, 0) << r.out;
   const auto d = read_json(dir.path() / "d.json");
   const auto& objects = d.at("objects");

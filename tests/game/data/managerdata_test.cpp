@@ -30,7 +30,10 @@ TEST_F(ManagerdataTest, FirstStartWritesEveryDefault) {
   managerdata* m = launch();
   EXPECT_EQ(managerdata::manager.get(), m);
   engine::Store& s = eng->store();
-  struct Case { const char* key; int value; };
+  struct Case {
+    const char* key;
+    int value;
+  };
   for (Case c : {Case{"key", 0}, Case{"coin", 0}, Case{"coinmuving", 0}, Case{"van", 0}, Case{"setting", 1},
                  Case{"fly", 0}, Case{"itemfly", 0}, Case{"giay", 0}, Case{"magnet", 0}, Case{"x2", 0},
                  Case{"vanchinh", 1}, Case{"vantron", 0}, Case{"vancamap", 0}}) {
@@ -78,7 +81,9 @@ TEST_F(ManagerdataTest, EveryWriteIsOnDiskAtOnce) {
 
 TEST_F(ManagerdataTest, BestScoreOnlyWhenStrictlyGreater) {
   managerdata* m = launch();
-  struct Step { int offered, stored_after; };
+  struct Step {
+    int offered, stored_after;
+  };
   for (Step s : {Step{100, 100}, Step{120, 120}, Step{80, 120}, Step{120, 120}, Step{121, 121}}) {
     m->savemuving(s.offered);
     EXPECT_EQ(m->getmuving(), s.stored_after) << "offered " << s.offered;
@@ -98,7 +103,9 @@ TEST_F(ManagerdataTest, CountsAddSignedAmountsAndSaturate) {
 }
 
 TEST(ManagerdataPrice, PriceTable) {
-  struct Case { int level, price; };
+  struct Case {
+    int level, price;
+  };
   for (Case c : {Case{-1, 0}, Case{0, 500}, Case{1, 1500}, Case{2, 3000}, Case{3, 10000}, Case{4, 30000},
                  Case{5, 100000}, Case{6, 0}, Case{INT_MAX, 0}}) {
     EXPECT_EQ(managerdata::Getprice(c.level), c.price) << c.level;

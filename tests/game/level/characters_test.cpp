@@ -62,7 +62,8 @@ Box own_bounds(const GameObject* bone) {
 }
 
 bool carries_mesh(const GameObject* o) {
-  return std::any_of(o->children().begin(), o->children().end(), [](const GameObject* c) { return c->get<MeshRenderer>() != nullptr; });
+  return std::any_of(o->children().begin(), o->children().end(),
+                     [](const GameObject* c) { return c->get<MeshRenderer>() != nullptr; });
 }
 
 // The mesh a bone carries itself.
@@ -85,18 +86,27 @@ class Cast : public ::testing::Test {
 }  // namespace
 
 TEST_F(Cast, EveryKeyBuildsTheRigTheAnimationDrives) {
-  struct Joint { const char* name; const char* parent; };
+  struct Joint {
+    const char* name;
+    const char* parent;
+  };
   const Joint rig[] = {
-      {"hips", nullptr},         {"torso", "hips"},           {"neck", "torso"},         {"head", "neck"},
-      {"arm_l", "torso"},        {"forearm_l", "arm_l"},      {"hand_l", "forearm_l"},   {"arm_r", "torso"},
-      {"forearm_r", "arm_r"},    {"hand_r", "forearm_r"},     {"leg_l", "hips"},         {"shin_l", "leg_l"},
-      {"foot_l", "shin_l"},      {"leg_r", "hips"},           {"shin_r", "leg_r"},       {"foot_r", "shin_r"},
-      {"anchor_foot_l", "foot_l"}, {"anchor_foot_r", "foot_r"}, {"gun", "hand_r"},       {"magnet_visual", "hand_l"},
-      {"board_holder", nullptr}, {"vanchinh", "board_holder"}, {"vantron", "board_holder"}, {"vancamap", "board_holder"},
+      {"hips", nullptr},           {"torso", "hips"},
+      {"neck", "torso"},           {"head", "neck"},
+      {"arm_l", "torso"},          {"forearm_l", "arm_l"},
+      {"hand_l", "forearm_l"},     {"arm_r", "torso"},
+      {"forearm_r", "arm_r"},      {"hand_r", "forearm_r"},
+      {"leg_l", "hips"},           {"shin_l", "leg_l"},
+      {"foot_l", "shin_l"},        {"leg_r", "hips"},
+      {"shin_r", "leg_r"},         {"foot_r", "shin_r"},
+      {"anchor_foot_l", "foot_l"}, {"anchor_foot_r", "foot_r"},
+      {"gun", "hand_r"},           {"magnet_visual", "hand_l"},
+      {"board_holder", nullptr},   {"vanchinh", "board_holder"},
+      {"vantron", "board_holder"}, {"vancamap", "board_holder"},
       {"props", nullptr},
   };
-  const char* bones[] = {"hips", "torso", "neck", "head", "arm_l", "forearm_l", "hand_l", "arm_r",
-                         "forearm_r", "hand_r", "leg_l", "shin_l", "foot_l", "leg_r", "shin_r", "foot_r"};
+  const char* bones[] = {"hips",      "torso",  "neck",  "head",   "arm_l",  "forearm_l", "hand_l", "arm_r",
+                         "forearm_r", "hand_r", "leg_l", "shin_l", "foot_l", "leg_r",     "shin_r", "foot_r"};
   const char* hidden[] = {"gun", "magnet_visual", "longflight_visual", "vanchinh", "vantron", "vancamap"};
 
   for (std::string_view key : game::kCharacterKeys) {
@@ -146,7 +156,8 @@ TEST_F(Cast, StandOnTheGroundAtARunnersHeight) {
     // Wide enough to read on a phone, narrow enough for one lane of 2.5.
     EXPECT_GE(body.size().x, 0.3f);
     EXPECT_LE(body.size().x, 1.3f);
-    for (const char* anchor : {"anchor_foot_l", "anchor_foot_r"}) EXPECT_NEAR(at(find(root, anchor)).y, 0.0f, 0.03f) << anchor;
+    for (const char* anchor : {"anchor_foot_l", "anchor_foot_r"})
+      EXPECT_NEAR(at(find(root, anchor)).y, 0.0f, 0.03f) << anchor;
     EXPECT_NEAR(at(find(root, "board_holder")).y, 0.0f, 1e-5f);
   }
 }
@@ -168,7 +179,9 @@ TEST_F(Cast, LeftIsMinusXAndToesPointForward) {
 }
 
 TEST_F(Cast, LimbsHangFromTheirJointsAndSwingWithThem) {
-  const char* chains[][3] = {{"arm_l", "forearm_l", "hand_l"}, {"arm_r", "forearm_r", "hand_r"}, {"leg_l", "shin_l", "foot_l"},
+  const char* chains[][3] = {{"arm_l", "forearm_l", "hand_l"},
+                             {"arm_r", "forearm_r", "hand_r"},
+                             {"leg_l", "shin_l", "foot_l"},
                              {"leg_r", "shin_r", "foot_r"}};
   for (std::string_view key : game::kCharacterKeys) {
     SCOPED_TRACE(std::string(key));
@@ -227,7 +240,8 @@ TEST_F(Cast, EachCharacterHasColoursOfItsOwn) {
       }
       for (const engine::Vertex& v : r->mesh->vertices()) {
         const glm::vec4 c = v.color * r->material.color;
-        colours.insert({static_cast<int>(std::lround(c.x * 255)), static_cast<int>(std::lround(c.y * 255)), static_cast<int>(std::lround(c.z * 255))});
+        colours.insert({static_cast<int>(std::lround(c.x * 255)), static_cast<int>(std::lround(c.y * 255)),
+                        static_cast<int>(std::lround(c.z * 255))});
       }
     }
     EXPECT_GE(colours.size(), 3u) << key << " is nearly one flat colour";
@@ -261,7 +275,8 @@ TEST_F(Cast, SecondCopyReusesTheFirstCopysMeshes) {
     for (const MeshRenderer* r : rs) out.insert(r->mesh.get());
     return out;
   };
-  for (std::string_view key : {std::string_view("nvchinh"), std::string_view("nv_seek"), std::string_view("nv_amongus")}) {
+  for (std::string_view key :
+       {std::string_view("nvchinh"), std::string_view("nv_seek"), std::string_view("nv_amongus")}) {
     EXPECT_EQ(meshes_of(game::build_character(key, nullptr)), meshes_of(game::build_character(key, nullptr))) << key;
   }
   GameObject* hero = game::build_character("nvchinh", nullptr);
@@ -290,15 +305,19 @@ TEST_F(Cast, HoverboardsAreFlatFloatingDecks) {
     EXPECT_NEAR(b.max.y, 0.0f, 0.03f) << "riders stand on the origin";
     std::vector<MeshRenderer*> rs;
     board->get_all_in_children(rs);
-    EXPECT_TRUE(std::any_of(rs.begin(), rs.end(), [](const MeshRenderer* r) { return r->material.kind == engine::Material::Kind::emissive; }))
-        << "no glow underneath";
+    EXPECT_TRUE(std::any_of(rs.begin(), rs.end(), [](const MeshRenderer* r) {
+      return r->material.kind == engine::Material::Kind::emissive;
+    })) << "no glow underneath";
     for (const MeshRenderer* r : rs) decks.insert(r->mesh.get());
   }
   EXPECT_GE(decks.size(), 6u) << "the three boards should not share their looks";
 }
 
 TEST_F(Cast, PowerUpGearStartsHidden) {
-  struct Case { GameObject* built; const char* name; };
+  struct Case {
+    GameObject* built;
+    const char* name;
+  };
   const Case cases[] = {
       {game::build_jetpack(nullptr), "baycao"},
       {game::build_sneakers(nullptr, -1), "giayleft"},

@@ -44,7 +44,10 @@ TEST_F(RunnerFixture, SecondSwipeDuringALaneChangeWaitsThenMovesOneMoreLane) {
 }
 
 TEST_F(RunnerFixture, OuterLaneChangeOutwardIsHeldOrRefused) {
-  struct Case { bool delayleftright; float want_x; };
+  struct Case {
+    bool delayleftright;
+    float want_x;
+  };
   for (Case c : {Case{false, 3.5f}, Case{true, 2.5f}}) {
     start_run();
     place({2.5f, 0.8f, pos().z});
@@ -71,9 +74,14 @@ TEST_F(RunnerFixture, LaneChangesRefusedAtSpeedTenOrLess) {
 }
 
 TEST_F(RunnerFixture, LaneChangeVerticalSpeedByHeightBand) {
-  struct Case { float y; bool flight; float vy_before; float want; };
-  for (Case c : {Case{4.0f, false, -2, 5}, Case{4.5f, false, 0, -3.5f}, Case{4.5f, true, 0, 0},
-                 Case{3.0f, false, -2, -2}}) {
+  struct Case {
+    float y;
+    bool flight;
+    float vy_before;
+    float want;
+  };
+  for (Case c :
+       {Case{4.0f, false, -2, 5}, Case{4.5f, false, 0, -3.5f}, Case{4.5f, true, 0, 0}, Case{3.0f, false, -2, -2}}) {
     start_run();
     game::ManageritemFlags::baycoin = c.flight;
     rb->set_use_gravity(false);
@@ -151,7 +159,10 @@ TEST_F(RunnerFixture, SneakersJumpIsCappedAtSevenAndLeavesTheGentleGravity) {
 }
 
 TEST_F(RunnerFixture, RollShapesWithAndWithoutSneakers) {
-  struct Case { bool sneakers; float center_after, height_after; };
+  struct Case {
+    bool sneakers;
+    float center_after, height_after;
+  };
   for (Case c : {Case{false, -0.08f, 1.77f}, Case{true, -0.45f, 1.0f}}) {
     start_run();
     game::ManageritemFlags::giay = c.sneakers;
@@ -177,7 +188,9 @@ TEST_F(RunnerFixture, RollRefusedDuringFlights) {
 // The exact halfway rule is pinned by the lane test; through physics a body's x is only as exact
 // as the step leaves it.
 TEST_F(RunnerFixture, SnapGoesToTheNearestLane) {
-  struct Case { float x, want; };
+  struct Case {
+    float x, want;
+  };
   for (Case c : {Case{1.2f, 0.0f}, Case{-1.3f, -2.5f}, Case{1.3f, 2.5f}, Case{3.4f, 2.5f}}) {
     place({c.x, 0.8f, 5});
     rb->set_velocity({0, 0, 0});
@@ -211,7 +224,11 @@ TEST_F(RunnerFixture, ScoreFromDistanceAndTimeScale) {
 }
 
 TEST_F(RunnerFixture, PauseAndResumeSpeeds) {
-  struct Case { bool long_flight, jetpack; float speed_after; bool gravity_after; };
+  struct Case {
+    bool long_flight, jetpack;
+    float speed_after;
+    bool gravity_after;
+  };
   for (Case c : {Case{false, false, 15, true}, Case{true, false, 28, false}, Case{false, true, 15, false}}) {
     start_run(16);
     game::ManageritemFlags::baylongcoin = c.long_flight;
@@ -279,7 +296,10 @@ TEST_F(RunnerFixture, ArrowKeysSteerUnderTheSameGates) {
 }
 
 TEST_F(RunnerFixture, DoubleTapWithinAFifthOfASecondAsksForTheBoard) {
-  struct Case { double gap; int want; };
+  struct Case {
+    double gap;
+    int want;
+  };
   for (Case c : {Case{0.15, 1}, Case{0.25, 0}}) {
     start_run();
     game::UImanager::getvan = true;

@@ -92,7 +92,10 @@ TEST_F(SetupTest, AnimatorFollowsTheMovementFlags) {
   ASSERT_NE(a, nullptr);
   fx.frames(2);
   EXPECT_EQ(a->current_state(), "idle");
-  struct Case { const char* flag; const char* state; };
+  struct Case {
+    const char* flag;
+    const char* state;
+  };
   for (Case c : {Case{"play", "run"}, Case{"jump", "jump"}, Case{"nam", "roll"}, Case{"muvinftoright", "side_right"},
                  Case{"muvingtolef", "side_left"}, Case{"die", "fall"}}) {
     p->set_flag(c.flag, true);

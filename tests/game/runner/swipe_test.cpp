@@ -11,7 +11,11 @@ using D = SwipeControls::SwipeDirection;
 
 TEST(SwipeClassifier, TableOfDrags) {
   // On a 540-pixel-wide screen a swipe must be longer than 540 / 15 = 36 pixels.
-  struct Case { float dx, dy; D want; const char* what; };
+  struct Case {
+    float dx, dy;
+    D want;
+    const char* what;
+  };
   const Case cases[] = {
       {36, 0, D::Null, "exactly the threshold is too short"},
       {36.5f, 0, D::Right, "just longer"},
@@ -36,7 +40,9 @@ TEST(SwipeClassifier, TableOfDrags) {
 }
 
 TEST(Lanes, NearestCentreWithTiesToTheLowerLane) {
-  struct Case { float x, want; };
+  struct Case {
+    float x, want;
+  };
   for (Case c : {Case{1.25f, 0}, Case{-1.25f, -2.5f}, Case{1.26f, 2.5f}, Case{3.5f, 2.5f}, Case{-3.5f, -2.5f},
                  Case{0.1f, 0}, Case{2.4f, 2.5f}}) {
     EXPECT_EQ(game::lanes::nearest(c.x), c.want) << c.x;

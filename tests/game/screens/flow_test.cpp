@@ -28,7 +28,9 @@ class MenuBest : public ScreensFixture, public ::testing::WithParamInterface<Bes
 TEST_P(MenuBest, ShowsTheBestOrItsCaption) { EXPECT_EQ(text_of(ui->ShowHighscor3D), GetParam().shown); }
 
 INSTANTIATE_TEST_SUITE_P(Best, MenuBest, ::testing::Values(BestCase{0, "High score"}, BestCase{250, "250"}),
-                         [](const ::testing::TestParamInfo<BestCase>& i) { return "best" + std::to_string(i.param.best); });
+                         [](const ::testing::TestParamInfo<BestCase>& i) {
+                           return "best" + std::to_string(i.param.best);
+                         });
 
 struct BestRun : ScreensFixture {
   void seed_store() override {
@@ -46,7 +48,8 @@ TEST_F(BestRun, DistanceToTheBestShowsWhatIsMissing) {
   for (auto& c : cases) {
     // The runner writes the score each frame; hold it still to read the label.
     game::Playermuving::speedmuving = 0;
-    game::Playermuving::player->savethetranformcheckformuvingvoin = game::Playermuving::player->transform().position().z;
+    game::Playermuving::player->savethetranformcheckformuvingvoin =
+        game::Playermuving::player->transform().position().z;
     UImanager::coinmuving = c.score;
     ui->update();
     EXPECT_EQ(text_of(ui->gettex), c.shown) << "score " << c.score;

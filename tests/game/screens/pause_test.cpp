@@ -47,7 +47,8 @@ TEST_F(Pause, ResumesAtThePausedScaleAfterThreeCounts) {
   std::vector<std::string> seen;
   for (int k = 0; k < 4 * 60 && engine::time::scale() == 0.0f; ++k) {
     frames(1);
-    const std::string s = pp()->showtextwhait->active_self() ? pp()->showtextwhait->find_child("Count")->get<engine::Text>()->text : "";
+    const std::string s =
+        pp()->showtextwhait->active_self() ? pp()->showtextwhait->find_child("Count")->get<engine::Text>()->text : "";
     if (!s.empty() && (seen.empty() || seen.back() != s)) seen.push_back(s);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1"}));
@@ -143,8 +144,8 @@ TEST_F(ScreensFixture, IntroLinesRiseThenSlideOutAfterTheLast) {
   seconds(1.4);
   EXPECT_FLOAT_EQ(rect(0)->position().x, start_x);  // still waiting
   seconds(0.2);
-  EXPECT_LT(rect(0)->position().x, start_x);        // the slide has begun
-  seconds(2.0);  // a hundred waits of 0.01 s, one frame each at 60 frames a second
+  EXPECT_LT(rect(0)->position().x, start_x);  // the slide has begun
+  seconds(2.0);                               // a hundred waits of 0.01 s, one frame each at 60 frames a second
   EXPECT_NEAR(rect(0)->position().x, start_x - 1000, 1e-3);
   EXPECT_TRUE(it->amin->get_bool("exir"));
 }

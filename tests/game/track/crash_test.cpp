@@ -63,7 +63,8 @@ TEST_F(CrashFixture, ADeadlyFrontKillsUnlessFlying) {
     bool baycoin, baylongcoin;
     bool dies;
   };
-  const Case cases[] = {{"running", false, false, true}, {"jetpack", true, false, false}, {"long flight", false, true, false}};
+  const Case cases[] = {
+      {"running", false, false, true}, {"jetpack", true, false, false}, {"long flight", false, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     p->transform().set_position({0, 0.8f, pos().z});
@@ -177,9 +178,9 @@ TEST_F(CrashFixture, MovesThePatternsAllowThrough) {
     int move;  // 1 jump, 2 roll, 0 none
     bool survives;
   };
-  const Case cases[] = {{obstacle::kBarLow, 0.5f, 0, false},     {obstacle::kBarLow, 0.5f, 1, true},
-                        {obstacle::kBarHigh, 1.4f, 0, false},    {obstacle::kBarHigh, 1.4f, 2, true},
-                        {obstacle::kBarHigh, 1.4f, 1, false},    {obstacle::kBarTallest, 2.0f, 2, true},
+  const Case cases[] = {{obstacle::kBarLow, 0.5f, 0, false},  {obstacle::kBarLow, 0.5f, 1, true},
+                        {obstacle::kBarHigh, 1.4f, 0, false}, {obstacle::kBarHigh, 1.4f, 2, true},
+                        {obstacle::kBarHigh, 1.4f, 1, false}, {obstacle::kBarTallest, 2.0f, 2, true},
                         {obstacle::kTrainRed, 1.6f, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.obstacle) + " move " + std::to_string(c.move));

@@ -70,16 +70,11 @@ TEST_F(TrackFixture, ObstaclesStandAtTheirKindsPlaces) {
     float x, y;  // NAN: any
   };
   const Case cases[] = {
-      {7, "makeemtyshipdiemuving", NAN, 2.0f},  // after the power poles
+      {7, "makeemtyshipdiemuving", NAN, 2.0f},   // after the power poles
       {2, "makeemtyshipdiemuving", 0.0f, 1.6f},  // after a stopped train
-      {14, "makeemtyshipdiemuving", 0.0f, 1.6f},
-      {7, "makeembridge", 0.0f, 2.4f},
-      {8, "makeembridgerigh", 0.0f, 2.4f},
-      {9, "makeembridgeleft", 0.0f, 2.4f},
-      {12, "powerpoles", NAN, 2.0f},
-      {5, "makeembars_smore", 2.5f, 0.5f},
-      {11, "makeembars_biger", NAN, 2.0f},
-      {3, "makeemtyship", NAN, 0.6f},
+      {14, "makeemtyshipdiemuving", 0.0f, 1.6f}, {7, "makeembridge", 0.0f, 2.4f}, {8, "makeembridgerigh", 0.0f, 2.4f},
+      {9, "makeembridgeleft", 0.0f, 2.4f},       {12, "powerpoles", NAN, 2.0f},   {5, "makeembars_smore", 2.5f, 0.5f},
+      {11, "makeembars_biger", NAN, 2.0f},       {3, "makeemtyship", NAN, 0.6f},
   };
   for (const Case& c : cases) {
     int seen = 0;
@@ -133,8 +128,9 @@ TEST_P(StartUpPatterns, PlacedAheadOfTheGenerator) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, StartUpPatterns, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("NewGame") : std::string("LaterGame"); });
+INSTANTIATE_TEST_SUITE_P(Games, StartUpPatterns, ::testing::Values(false, true), [](const auto& info) {
+  return info.param ? std::string("NewGame") : std::string("LaterGame");
+});
 
 TEST_F(TrackFixture, FirstTriggerAtOneHundredPlacesAPatternNear196) {
   build();

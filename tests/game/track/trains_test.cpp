@@ -54,7 +54,8 @@ TEST_F(TrainsFixture, MovingTrainRollsOutRewindsAndWaitsAtLowSpeed) {
     eng.begin_batch();
     auto parts = game::level::build_runner({2.5f, 0.8f, c.runner_z}, false);
     parts.runner->get<engine::Rigidbody>()->set_use_gravity(false);
-    engine::GameObject* train = engine::instantiate(eng.find_template(game::level::obstacle::kMovingTrain), {0, 1.6f, 100});
+    engine::GameObject* train =
+        engine::instantiate(eng.find_template(game::level::obstacle::kMovingTrain), {0, 1.6f, 100});
     eng.end_batch();
     fx.frames(1);
     engine::GameObject* body = train->find_child("tauchetdi");
@@ -81,7 +82,8 @@ TEST_F(TrainsFixture, MovingTrainRollsOutRewindsAndWaitsAtLowSpeed) {
 TEST_F(TrainsFixture, MovingTrainKeepsStillWithoutARun) {
   eng.begin_batch();
   game::level::build_runner({2.5f, 0.8f, 60}, false);
-  engine::GameObject* train = engine::instantiate(eng.find_template(game::level::obstacle::kMovingTrain), {0, 1.6f, 100});
+  engine::GameObject* train =
+      engine::instantiate(eng.find_template(game::level::obstacle::kMovingTrain), {0, 1.6f, 100});
   eng.end_batch();
   Playermuving::speedmuving = 16;
   seconds(1);
