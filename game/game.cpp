@@ -17,8 +17,8 @@ void register_game(engine::Engine& eng) {
   eng.add_system<engine::Animation>();
   // A driver or a benchmark may have chosen the sound output already (headless runs have none).
   if (!eng.system<engine::Audio>()) eng.add_system<engine::Audio>();
-  register_sandbox(eng);
-  register_level_scenes(eng);
+  level::register_sandbox(eng);
+  level::register_level_scenes(eng);
   level::register_testground(eng);
   level::register_mainlv(eng);
 }

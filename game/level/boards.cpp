@@ -10,7 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 
-namespace game {
+namespace game::level {
 
 using engine::GameObject;
 using engine::MeshHandle;
@@ -472,4 +472,4 @@ GameObject* build_downvan(GameObject* parent) {
   return holder;
 }
 
-}  // namespace game
+}  // namespace game::level

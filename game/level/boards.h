@@ -16,7 +16,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace game {
+namespace game::level {
 
 // The three hoverboards: "vanchinh" (the classic), "vantron" (the round neon one) and "vancamap"
 // (camouflage). The origin is the middle of the deck's top, so whatever stands on it puts its
@@ -100,4 +100,4 @@ engine::GameObject* dress(engine::GameObject* holder, const std::string& name, c
 void sunny_sky(float fog_start, float fog_end);
 
 }  // namespace kit
-}  // namespace game
+}  // namespace game::level

@@ -8,7 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "game/level/boards.h"
 
-namespace game {
+namespace game::level {
 
 namespace {
 
@@ -1598,4 +1598,4 @@ GameObject* build_character(std::string_view key, GameObject* parent) {
   return assemble(entry == &kCast[0] ? key : entry->key, m, parent);
 }
 
-}  // namespace game
+}  // namespace game::level

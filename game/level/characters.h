@@ -22,7 +22,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace game {
+namespace game::level {
 
 // In the order of the saved-data table.
 inline constexpr std::array<std::string_view, 16> kCharacterKeys = {
@@ -36,4 +36,4 @@ inline constexpr std::array<std::string_view, 16> kCharacterKeys = {
 // main hero under that name.
 engine::GameObject* build_character(std::string_view key, engine::GameObject* parent);
 
-}  // namespace game
+}  // namespace game::level

@@ -17,7 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 
-namespace game {
+namespace game::level {
 
 namespace {
 
@@ -193,4 +193,4 @@ void build_sandbox() {
 
 void register_sandbox(engine::Engine& eng) { eng.register_scene("sandbox", build_sandbox); }
 
-}  // namespace game
+}  // namespace game::level

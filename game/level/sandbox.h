@@ -5,8 +5,8 @@ namespace engine {
 class Engine;
 }
 
-namespace game {
+namespace game::level {
 
 void register_sandbox(engine::Engine& eng);
 
-}  // namespace game
+}  // namespace game::level

@@ -12,7 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
 
-namespace game {
+namespace game::level {
 
 namespace {
 
@@ -150,4 +150,4 @@ SandboxExtras sandbox_add_rig_and_sound(GameObject* stand_in) {
   return {runner, click};
 }
 
-}  // namespace game
+}  // namespace game::level

@@ -4,7 +4,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/game_object.h"
 
-namespace game {
+namespace game::level {
 
 struct SandboxExtras {
   engine::Ref<engine::GameObject> runner;  // the rig's root, named "Runner"
@@ -16,4 +16,4 @@ struct SandboxExtras {
 // so the scene works however the program was set up.
 SandboxExtras sandbox_add_rig_and_sound(engine::GameObject* stand_in);
 
-}  // namespace game
+}  // namespace game::level

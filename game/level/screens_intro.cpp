@@ -17,7 +17,7 @@
 #include "game/screens/mapitro.h"
 #include "game/screens/openitrotxt.h"
 
-namespace game::level::screens {
+namespace game::level {
 
 using engine::ui::Place;
 
@@ -115,4 +115,4 @@ void build_intro_scenery() {
   sign->add<NewHighscore>()->getnewPosition = mark;
 }
 
-}  // namespace game::level::screens
+}  // namespace game::level

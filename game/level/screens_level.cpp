@@ -29,8 +29,6 @@
 
 namespace game::level {
 
-namespace screens {
-
 void on_tap(engine::Button* b, std::function<void()> action) {
   if (!b) return;
   // One line per button: a long word shrinks instead of breaking in two.
@@ -46,14 +44,11 @@ void on_tap(engine::Button* b, std::function<void()> action) {
   b->add_listener(std::move(action));
 }
 
-}  // namespace screens
-
 namespace {
 
 using engine::GameObject;
 using engine::Text;
 using engine::ui::Place;
-using namespace screens;
 
 Text* text(GameObject* parent, const std::string& name, const Place& p, const std::string& s, float size,
            glm::vec4 c = glm::vec4(1.0f), bool bold = false) {
@@ -380,12 +375,10 @@ void build_game_screens() {
 }  // namespace
 
 void build_screens() {
-  screens::build_sound_player();
-  screens::build_intro_scenery();
+  build_sound_player();
+  build_intro_scenery();
   build_game_screens();
 }
-
-namespace screens {
 
 void build_splash_scene() {
   GameObject* canvas = engine::ui::canvas("SplashCanvas");
@@ -444,11 +437,9 @@ void build_title_scene() {
   });
 }
 
-}  // namespace screens
-
 void register_screen_scenes(engine::Engine& eng) {
-  eng.register_scene("Splash", [] { screens::build_splash_scene(); });
-  eng.register_scene("MainMenu", [] { screens::build_title_scene(); });
+  eng.register_scene("Splash", [] { build_splash_scene(); });
+  eng.register_scene("MainMenu", [] { build_title_scene(); });
 }
 
 }  // namespace game::level

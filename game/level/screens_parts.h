@@ -15,7 +15,7 @@ class UImanager;
 class inthepanelpause;
 }  // namespace game
 
-namespace game::level::screens {
+namespace game::level {
 
 // Colours of the screens.
 inline constexpr glm::vec4 kInk{0.07f, 0.09f, 0.19f, 0.94f};
@@ -40,4 +40,4 @@ void build_intro_scenery();
 void build_splash_scene();
 void build_title_scene();
 
-}  // namespace game::level::screens
+}  // namespace game::level

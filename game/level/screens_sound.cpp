@@ -8,7 +8,7 @@
 #include "game/data/Soundmanager.h"
 #include "game/level/screens_parts.h"
 
-namespace game::level::screens {
+namespace game::level {
 
 namespace {
 
@@ -68,4 +68,4 @@ engine::GameObject* build_sound_player() {
   return root;
 }
 
-}  // namespace game::level::screens
+}  // namespace game::level

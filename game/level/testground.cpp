@@ -12,7 +12,7 @@
 #include "game/level/boards.h"
 #include "game/level/characters.h"
 
-namespace game {
+namespace game::level {
 
 namespace {
 
@@ -160,4 +160,4 @@ void build_testground() {
 
 void register_level_scenes(engine::Engine& eng) { eng.register_scene("characters", build_characters_lineup); }
 
-}  // namespace game
+}  // namespace game::level

@@ -5,7 +5,7 @@ namespace engine {
 class Engine;
 }
 
-namespace game {
+namespace game::level {
 
 // Lane centres at x = -2.5, 0 and 2.5; track from z = -20 to z = 2000.
 inline constexpr float kTestgroundStart = -20.0f;
@@ -24,4 +24,4 @@ void build_testground();
 // camera, to look the models over (`quillo --scene characters`).
 void register_level_scenes(engine::Engine& eng);
 
-}  // namespace game
+}  // namespace game::level

@@ -109,9 +109,9 @@ TEST_F(Cast, EveryKeyBuildsTheRigTheAnimationDrives) {
                          "forearm_r", "hand_r", "leg_l", "shin_l", "foot_l", "leg_r",     "shin_r", "foot_r"};
   const char* hidden[] = {"gun", "magnet_visual", "longflight_visual", "vanchinh", "vantron", "vancamap"};
 
-  for (std::string_view key : game::kCharacterKeys) {
+  for (std::string_view key : game::level::kCharacterKeys) {
     SCOPED_TRACE(std::string(key));
-    GameObject* root = game::build_character(key, nullptr);
+    GameObject* root = game::level::build_character(key, nullptr);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->name(), key);
     for (const Joint& j : rig) {
@@ -145,9 +145,9 @@ TEST_F(Cast, EveryKeyBuildsTheRigTheAnimationDrives) {
 }
 
 TEST_F(Cast, StandOnTheGroundAtARunnersHeight) {
-  for (std::string_view key : game::kCharacterKeys) {
+  for (std::string_view key : game::level::kCharacterKeys) {
     SCOPED_TRACE(std::string(key));
-    GameObject* root = game::build_character(key, nullptr);
+    GameObject* root = game::level::build_character(key, nullptr);
     root->transform.set_position({3.0f, 0.0f, 7.0f});
     const Box body = drawn_bounds(root, find(root, "props"));
     EXPECT_NEAR(body.min.y, 0.0f, 0.03f) << "feet should touch y = 0";
@@ -163,9 +163,9 @@ TEST_F(Cast, StandOnTheGroundAtARunnersHeight) {
 }
 
 TEST_F(Cast, LeftIsMinusXAndToesPointForward) {
-  for (std::string_view key : game::kCharacterKeys) {
+  for (std::string_view key : game::level::kCharacterKeys) {
     SCOPED_TRACE(std::string(key));
-    GameObject* root = game::build_character(key, nullptr);
+    GameObject* root = game::level::build_character(key, nullptr);
     for (auto [l, r] : {std::pair{"arm_l", "arm_r"}, {"hand_l", "hand_r"}, {"leg_l", "leg_r"}, {"foot_l", "foot_r"}}) {
       EXPECT_LT(at(find(root, l)).x, 0.0f) << l;
       EXPECT_GT(at(find(root, r)).x, 0.0f) << r;
@@ -183,9 +183,9 @@ TEST_F(Cast, LimbsHangFromTheirJointsAndSwingWithThem) {
                              {"arm_r", "forearm_r", "hand_r"},
                              {"leg_l", "shin_l", "foot_l"},
                              {"leg_r", "shin_r", "foot_r"}};
-  for (std::string_view key : game::kCharacterKeys) {
+  for (std::string_view key : game::level::kCharacterKeys) {
     SCOPED_TRACE(std::string(key));
-    GameObject* root = game::build_character(key, nullptr);
+    GameObject* root = game::level::build_character(key, nullptr);
     for (const auto& chain : chains) {
       for (int k = 0; k < 3; ++k) {
         GameObject* bone = find(root, chain[k]);
@@ -209,9 +209,9 @@ TEST_F(Cast, LimbsHangFromTheirJointsAndSwingWithThem) {
 }
 
 TEST_F(Cast, OneBlobShadowFromTheHips) {
-  for (std::string_view key : game::kCharacterKeys) {
+  for (std::string_view key : game::level::kCharacterKeys) {
     SCOPED_TRACE(std::string(key));
-    GameObject* root = game::build_character(key, nullptr);
+    GameObject* root = game::level::build_character(key, nullptr);
     std::vector<MeshRenderer*> rs;
     root->get_all_in_children(rs, true);
     std::vector<MeshRenderer*> casting;
@@ -227,8 +227,8 @@ TEST_F(Cast, EachCharacterHasColoursOfItsOwn) {
   // The gear is the same for everyone; the body and clothes must tell the characters apart.
   using Colour = std::tuple<int, int, int>;
   std::map<std::string_view, std::set<Colour>> palettes;
-  for (std::string_view key : game::kCharacterKeys) {
-    GameObject* root = game::build_character(key, nullptr);
+  for (std::string_view key : game::level::kCharacterKeys) {
+    GameObject* root = game::level::build_character(key, nullptr);
     std::vector<MeshRenderer*> rs;
     find(root, "hips")->get_all_in_children(rs, true);
     std::set<Colour>& colours = palettes[key];
@@ -246,18 +246,18 @@ TEST_F(Cast, EachCharacterHasColoursOfItsOwn) {
     }
     EXPECT_GE(colours.size(), 3u) << key << " is nearly one flat colour";
   }
-  for (size_t i = 0; i < game::kCharacterKeys.size(); ++i) {
-    for (size_t j = i + 1; j < game::kCharacterKeys.size(); ++j) {
-      EXPECT_NE(palettes[game::kCharacterKeys[i]], palettes[game::kCharacterKeys[j]])
-          << game::kCharacterKeys[i] << " and " << game::kCharacterKeys[j] << " look alike";
+  for (size_t i = 0; i < game::level::kCharacterKeys.size(); ++i) {
+    for (size_t j = i + 1; j < game::level::kCharacterKeys.size(); ++j) {
+      EXPECT_NE(palettes[game::level::kCharacterKeys[i]], palettes[game::level::kCharacterKeys[j]])
+          << game::level::kCharacterKeys[i] << " and " << game::level::kCharacterKeys[j] << " look alike";
     }
   }
 }
 
 TEST_F(Cast, BuildsHaveDifferentProportions) {
   std::set<std::pair<int, int>> shapes;  // height and width in centimetres
-  for (std::string_view key : game::kCharacterKeys) {
-    GameObject* root = game::build_character(key, nullptr);
+  for (std::string_view key : game::level::kCharacterKeys) {
+    GameObject* root = game::level::build_character(key, nullptr);
     const Box body = drawn_bounds(root, find(root, "props"));
     shapes.insert({static_cast<int>(body.size().y * 100), static_cast<int>(body.size().x * 100)});
   }
@@ -277,15 +277,17 @@ TEST_F(Cast, SecondCopyReusesTheFirstCopysMeshes) {
   };
   for (std::string_view key :
        {std::string_view("nvchinh"), std::string_view("nv_seek"), std::string_view("nv_amongus")}) {
-    EXPECT_EQ(meshes_of(game::build_character(key, nullptr)), meshes_of(game::build_character(key, nullptr))) << key;
+    EXPECT_EQ(meshes_of(game::level::build_character(key, nullptr)),
+              meshes_of(game::level::build_character(key, nullptr)))
+        << key;
   }
-  GameObject* hero = game::build_character("nvchinh", nullptr);
+  GameObject* hero = game::level::build_character("nvchinh", nullptr);
   ASSERT_NE(mesh_of(find(hero, "shin_l")), nullptr);
   EXPECT_EQ(mesh_of(find(hero, "shin_l")), mesh_of(find(hero, "shin_r"))) << "matching legs should share one mesh";
 }
 
 TEST_F(Cast, UnknownKeyStillGivesAFullModel) {
-  GameObject* root = game::build_character("somebody_new", nullptr);
+  GameObject* root = game::level::build_character("somebody_new", nullptr);
   EXPECT_EQ(root->name(), "somebody_new");
   EXPECT_NE(find(root, "hand_r"), nullptr);
   EXPECT_NE(root->find_child("board_holder/vanchinh"), nullptr);
@@ -295,7 +297,7 @@ TEST_F(Cast, HoverboardsAreFlatFloatingDecks) {
   std::set<const engine::Mesh*> decks;
   for (const char* key : {"vanchinh", "vantron", "vancamap"}) {
     SCOPED_TRACE(key);
-    GameObject* board = game::build_board(key, nullptr);
+    GameObject* board = game::level::build_board(key, nullptr);
     EXPECT_EQ(board->name(), key);
     const Box b = drawn_bounds(board);
     EXPECT_NEAR(b.size().z, 1.4f, 0.15f);
@@ -319,10 +321,10 @@ TEST_F(Cast, PowerUpGearStartsHidden) {
     const char* name;
   };
   const Case cases[] = {
-      {game::build_jetpack(nullptr), "baycao"},
-      {game::build_sneakers(nullptr, -1), "giayleft"},
-      {game::build_sneakers(nullptr, 1), "giayrigh"},
-      {game::build_downvan(nullptr), "downvan"},
+      {game::level::build_jetpack(nullptr), "baycao"},
+      {game::level::build_sneakers(nullptr, -1), "giayleft"},
+      {game::level::build_sneakers(nullptr, 1), "giayrigh"},
+      {game::level::build_downvan(nullptr), "downvan"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.built->name(), c.name);
@@ -339,17 +341,18 @@ TEST_F(Cast, PowerUpGearStartsHidden) {
 }
 
 TEST_F(Cast, TestgroundHasFloorWallsAndThreeLanesOfTrack) {
-  game::build_testground();
+  game::level::build_testground();
   GameObject* floor = engine::find_object("Floor");
   ASSERT_NE(floor, nullptr);
   EXPECT_EQ(floor->tag(), "mai");
   const auto* box = floor->get<engine::BoxCollider>();
   ASSERT_NE(box, nullptr);
   const glm::vec3 centre = at(floor) + box->center();
-  EXPECT_NEAR(centre.y + box->size().y * 0.5f, game::kFloorTop, 1e-5f) << "the body rests at y = 0.8 on the floor";
-  EXPECT_LE(centre.z - box->size().z * 0.5f, game::kTestgroundStart);
-  EXPECT_GE(centre.z + box->size().z * 0.5f, game::kTestgroundEnd);
-  EXPECT_GE(box->size().x * 0.5f, game::kTestgroundWallX);
+  EXPECT_NEAR(centre.y + box->size().y * 0.5f, game::level::kFloorTop, 1e-5f)
+      << "the body rests at y = 0.8 on the floor";
+  EXPECT_LE(centre.z - box->size().z * 0.5f, game::level::kTestgroundStart);
+  EXPECT_GE(centre.z + box->size().z * 0.5f, game::level::kTestgroundEnd);
+  EXPECT_GE(box->size().x * 0.5f, game::level::kTestgroundWallX);
 
   for (auto [name, side] : {std::pair{"WallLeft", -1.0f}, std::pair{"WallRight", 1.0f}}) {
     GameObject* wall = engine::find_object(name);
@@ -360,8 +363,8 @@ TEST_F(Cast, TestgroundHasFloorWallsAndThreeLanesOfTrack) {
     EXPECT_NEAR(at(wall).x + w->center().x, side * 4.5f, 1e-5f);
     // Nothing of the wall may reach into the outer lane, where the runner's 0.6-wide body runs.
     EXPECT_GT(std::abs(at(wall).x) - w->size().x * 0.5f, 2.5f + 0.3f);
-    EXPECT_LE(at(wall).z - w->size().z * 0.5f, game::kTestgroundStart);
-    EXPECT_GE(at(wall).z + w->size().z * 0.5f, game::kTestgroundEnd);
+    EXPECT_LE(at(wall).z - w->size().z * 0.5f, game::level::kTestgroundStart);
+    EXPECT_GE(at(wall).z + w->size().z * 0.5f, game::level::kTestgroundEnd);
   }
 
   GameObject* ground = engine::find_object("Testground");
@@ -376,8 +379,8 @@ TEST_F(Cast, TestgroundHasFloorWallsAndThreeLanesOfTrack) {
     grow(track, r);
     longest = std::max(longest, b.size().z);
   }
-  EXPECT_LE(track.min.z, game::kTestgroundStart + 1e-3f);
-  EXPECT_GE(track.max.z, game::kTestgroundEnd - 1e-3f);
+  EXPECT_LE(track.min.z, game::level::kTestgroundStart + 1e-3f);
+  EXPECT_GE(track.max.z, game::level::kTestgroundEnd - 1e-3f);
   EXPECT_LE(longest, 50.0f) << "chunks this long are never culled";
   EXPECT_LT(track.max.y, 1.5f) << "the ground should be flat";
 }
