@@ -1,13 +1,19 @@
 #pragma once
-// The pieces of the screens' scene data, shared by the files that build them.
+// The pieces of the screens' scene data, shared by the files that build them: one builder per
+// panel, called in this order by `build_screens` (the order is the drawing order).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/scene/ref.h"
+#include "engine/ui/widgets.h"
 
 namespace engine {
 class Button;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -29,6 +35,56 @@ inline constexpr glm::vec4 kSoft{0.8f, 0.85f, 1.0f, 1.0f};
 
 // Every button of the screens clicks.
 void on_tap(engine::Button* b, std::function<void()> action);
+// A label of the screens: outlined, shrinking to fit its box.
+engine::Text* text(engine::GameObject* parent, const std::string& name, const engine::ui::Place& p,
+                   const std::string& s, float size, glm::vec4 c = glm::vec4(1.0f), bool bold = false);
+// A count with its picture: [icon] 123 on a dark pill.
+engine::Text* counter(engine::GameObject* parent, const std::string& name, const engine::ui::Place& p,
+                      const char* icon);
+// A dimmed full-screen layer with a rounded card in the middle: the dialogs.
+engine::GameObject* dialog(engine::GameObject* parent, const std::string& name, glm::vec2 card_size,
+                           engine::GameObject** card);
+
+// A stand-in portrait of each character, one child per character named by its key.
+void portraits(engine::GameObject* parent);
+
+// What every panel builder of the game level works with.
+struct ScreensContext {
+  engine::GameObject* canvas = nullptr;
+  UImanager* ui = nullptr;
+  engine::Ref<UImanager> u;
+  // Panels hidden until their moment, in the order they were built (the controller hides the
+  // rest at its start).
+  std::vector<engine::GameObject*> hidden;
+};
+
+// The in-run display; what the pause needs of it.
+struct HudParts {
+  engine::GameObject* fly = nullptr;
+  engine::Button* pause = nullptr;
+};
+HudParts build_hud(ScreensContext& s);
+
+// The main menu; what the pause needs of it.
+struct MenuParts {
+  engine::GameObject* panel = nullptr;
+  engine::Button* play = nullptr;
+  engine::Button* shop = nullptr;
+  engine::Button* boards = nullptr;
+  engine::Button* settings = nullptr;
+};
+MenuParts build_menu(ScreensContext& s);
+
+void build_loading(ScreensContext& s);
+// The revival offer paid in keys and its "not enough keys" pop-up.
+void build_revive_offer(ScreensContext& s);
+// The end-of-run tally with its portrait of the character.
+void build_end_of_run(ScreensContext& s);
+// The new-best banner and its display.
+void build_new_best(ScreensContext& s);
+// The pause dialog and the resume countdown; returns their controller.
+inthepanelpause* build_pause(ScreensContext& s, const HudParts& hud, const MenuParts& menu);
+void build_settings(ScreensContext& s, inthepanelpause* pause);
 
 // The sound player with its eleven sources.
 engine::GameObject* build_sound_player();

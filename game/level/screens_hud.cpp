@@ -1,0 +1,54 @@
+// The in-run display: the score and the best to beat, coins, pause, the power-up timers.
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "game/level/screens_parts.h"
+#include "game/screens/UImanager.h"
+
+namespace game::level {
+
+using engine::GameObject;
+using engine::Text;
+using engine::ui::Place;
+
+HudParts build_hud(ScreensContext& s) {
+  GameObject* canvas = s.canvas;
+  UImanager* ui = s.ui;
+  GameObject* hud = engine::ui::widget(canvas, "panelcoin", Place::fill());
+  ui->panelcoin = hud;
+  GameObject* scorebox = engine::ui::panel(hud, "ScoreBox", Place::at({0, 1}, {40, -40}, {430, 190}, {0, 1}),
+                                           glm::vec4(0, 0, 0, 0.45f), 40);
+  ui->cointxt = text(scorebox, "Score", {{0, 0.4f}, {1, 1}, {0, 0}, {-40, 0}}, "0", 84, glm::vec4(1), true);
+  text(scorebox, "ToBestCaption", {{0, 0}, {0.62f, 0.42f}, {10, 4}, {-20, 0}}, "to best", 40, kSoft)->align =
+      Text::Align::right;
+  ui->gettex = text(scorebox, "ToBest", {{0.62f, 0}, {1, 0.42f}, {0, 4}, {-20, 0}}, "000", 44, kGold, true);
+  ui->gettex->align = Text::Align::left;
+  ui->coinmain = counter(hud, "Coins", Place::at({1, 1}, {-40, -40}, {330, 110}, {1, 1}), "coin");
+  engine::Button* pausebtn =
+      engine::ui::button(hud, "BtnPause", Place::at({1, 1}, {-40, -180}, {150, 150}, {1, 1}), "II", kBlue);
+  ui->BtnPause = pausebtn->game_object();
+  ui->SHOW = text(hud, "Fps", Place::at({0, 0}, {30, 20}, {300, 50}, {0, 0}), "", 30, glm::vec4(1, 1, 1, 0.6f));
+  ui->SHOW->align = Text::Align::left;
+  GameObject* fly = engine::ui::widget(hud, "panelshowitem", Place::at({0, 0}, {40, 260}, {200, 200}, {0, 0}));
+  engine::Button* flybtn = engine::ui::button(fly, "btnitemfly", Place::fill(), "", kOrange);
+  engine::ui::icon(flybtn->game_object(), "Icon", Place::fill(20), "long_flight");
+  ui->btnitemfly = flybtn->game_object();
+  ui->CountItemFly = text(flybtn->game_object(), "Count", Place::at({1, 0}, {-10, 10}, {90, 60}, {1, 0}), "0", 44);
+  auto bar = [&](const char* name, const char* icon, float y) {
+    engine::Slider* s =
+        engine::ui::slider(hud, name, Place::at({0, 0.5f}, {150, y}, {340, 40}, {0, 0.5f}), 0, 100, 100, kGold);
+    engine::ui::icon(s->game_object(), "Icon", Place::at({0, 0.5f}, {-60, 0}, {80, 80}), icon);
+    s->interactable = false;
+    return s;
+  };
+  ui->timeriteam = bar("timeriteam", "hoverboard", 200);
+  ui->timeriteamhut = bar("timeriteamhut", "magnet", 100);
+  ui->timeriteamx2 = bar("timeriteamx2", "double_coins", 0);
+  ui->timeritemgun = bar("timeritemgun", "gun", -100);
+  ui->timeriteamgiay = bar("timeriteamgiay", "sneakers", -200);
+  ui->timeriteambay = bar("timeriteambay", "long_flight", -300);
+  return {fly, pausebtn};
+}
+
+}  // namespace game::level

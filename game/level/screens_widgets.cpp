@@ -1,0 +1,73 @@
+// The widgets every screen of the game is made of.
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "game/data/Soundmanager.h"
+#include "game/data/managerdata.h"
+#include "game/level/screens_parts.h"
+
+namespace game::level {
+
+using engine::GameObject;
+using engine::Text;
+using engine::ui::Place;
+
+void on_tap(engine::Button* b, std::function<void()> action) {
+  if (!b) return;
+  // One line per button: a long word shrinks instead of breaking in two.
+  if (engine::GameObject* l = b->game_object()->find_child("Label")) {
+    if (auto* t = l->get<engine::Text>()) {
+      t->wrap = false;
+      t->shrink_to_fit = true;
+    }
+  }
+  b->add_listener([] {
+    if (Soundmanager::soundmanager) Soundmanager::soundmanager->OpenSoundClic();
+  });
+  b->add_listener(std::move(action));
+}
+
+Text* text(GameObject* parent, const std::string& name, const Place& p, const std::string& s, float size, glm::vec4 c,
+           bool bold) {
+  Text* t = engine::ui::label(parent, name, p, s, size, c);
+  t->outline = 3.0f;
+  t->bold = bold;
+  t->shrink_to_fit = true;
+  return t;
+}
+
+Text* counter(GameObject* parent, const std::string& name, const Place& p, const char* icon) {
+  GameObject* pill = engine::ui::panel(parent, name + "Pill", p, glm::vec4(0, 0, 0, 0.45f), p.size.y * 0.5f);
+  engine::ui::icon(pill, name + "Icon", Place::at({0, 0.5f}, {p.size.y * 0.55f, 0}, glm::vec2(p.size.y * 0.8f)), icon);
+  Text* t = text(pill, name, {{0, 0}, {1, 1}, {p.size.y * 0.5f, 0}, {-p.size.y * 1.3f, -10}}, "0", p.size.y * 0.62f,
+                 glm::vec4(1), true);
+  t->align = Text::Align::left;
+  return t;
+}
+
+GameObject* dialog(GameObject* parent, const std::string& name, glm::vec2 card_size, GameObject** card) {
+  GameObject* layer = engine::ui::panel(parent, name, Place::fill(), glm::vec4(0, 0, 0, 0.55f));
+  layer->get<engine::Image>()->blocks_pointer = true;
+  *card = engine::ui::panel(layer, "Card", Place::at({0.5f, 0.5f}, {0, 0}, card_size), kCard, 48);
+  return layer;
+}
+
+// A stand-in portrait of each character for the new-best and end-of-run screens.
+void portraits(GameObject* parent) {
+  static const unsigned kShirts[16] = {0xe8463c, 0xf28fc0, 0x8a5a3c, 0x3cb371, 0x2f5fd0, 0xdddddd, 0xc0392b, 0xf5c542,
+                                       0xff7ab8, 0x6c5ce7, 0x1abc9c, 0xe67e22, 0x95a5a6, 0x34495e, 0x16a085, 0xd63031};
+  for (size_t k = 0; k < managerdata::kCharacters.size(); ++k) {
+    const std::string key(managerdata::kCharacters[k]);
+    GameObject* who = engine::ui::widget(parent, key, Place::fill());
+    const unsigned c = kShirts[k];
+    const glm::vec4 shirt{((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1.0f};
+    engine::ui::panel(who, "Body", Place::at({0.5f, 0}, {0, 20}, {240, 260}, {0.5f, 0}), shirt, 90);
+    engine::ui::panel(who, "Head", Place::at({0.5f, 0}, {0, 300}, {170, 170}, {0.5f, 0}),
+                      glm::vec4(0.98f, 0.82f, 0.66f, 1), 85);
+    engine::ui::panel(who, "Cap", Place::at({0.5f, 0}, {0, 420}, {190, 70}, {0.5f, 0}),
+                      shirt * 0.8f + glm::vec4(0, 0, 0, 0.2f), 30);
+  }
+}
+
+}  // namespace game::level
