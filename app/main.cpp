@@ -5,6 +5,7 @@
 #include "engine/platform/options.h"
 #include "game/autoplay/hooks.h"
 #include "game/game.h"
+#include "game/screens/UImanager.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     std::cout << "quillo " << QUILLO_VERSION << "\n";
     return 0;
   }
+  game::UImanager::show_fps = o.show_fps;
   engine::GameHooks hooks;
   hooks.setup = game::register_game;
   hooks.valid_store_key = game::is_store_key;

@@ -34,6 +34,7 @@ std::string usage() {
          "  --scene NAME          start in the scene NAME\n"
          "  --screenshot FILE     write a PNG of the last frame\n"
          "  --autoplay            let the built-in player steer\n"
+         "  --show-fps            show the frame rate during a run\n"
          "  --record FILE         record this run's input\n"
          "  --replay FILE         replay a recorded run\n"
          "  --events FILE         play a script of inputs by frame\n"
@@ -68,6 +69,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       o.show_version = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--show-fps") {
+      o.show_fps = true;
     } else if (a == "--frames") {
       int64_t n;
       if (!value(v)) return r;

@@ -14,6 +14,7 @@ struct Options {
   bool show_help = false;
   bool show_version = false;
   bool autoplay = false;
+  bool show_fps = false;  // the frame-rate label, a developer's aid
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   uint64_t seed = 1;

@@ -192,6 +192,8 @@ void UImanager::update() {
     const int best = data() ? data()->getmuving() : 0;
     const int d = best - coinmuving;
     put(gettex, d >= 1 ? std::to_string(d) : std::string("000"));
+    // Before the first best there is nothing to run for: "to best 000" would read as a fault.
+    show(tobestrow, best > 0);
     const float scale = engine::time::scale();
     if (scale <= 1.1f && coinmuving > coinforuplv) {
       coinforuplv *= 2;
@@ -201,7 +203,8 @@ void UImanager::update() {
   // Real frame time: the label shows how fast the game draws, also while paused at scale 0.
   const float real = static_cast<float>(engine::time::unscaled_delta());
   deltaTime += (real - deltaTime) * 0.1f;
-  if (SHOW && deltaTime > 0) {
+  if (SHOW) SHOW->game_object()->set_active(show_fps);
+  if (show_fps && SHOW && deltaTime > 0) {
     std::ostringstream os;
     os << "FPS : " << 1.0f / deltaTime;
     SHOW->text = os.str();

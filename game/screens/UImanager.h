@@ -33,6 +33,8 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
 
   static inline engine::Ref<UImanager> instance;   // the first controller ever created
   static inline engine::Ref<UImanager> uimanager;  // the current one
+  // The frame-rate label is a developer's aid (--show-fps): players never see it.
+  static inline bool show_fps = false;
 
   // Keys a revival costs for the n-th death of a run: 1, 2, then 2 to the n (8, 16, 32 ...).
   static int keys_for_death(int n);
@@ -47,6 +49,7 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   ObjRef btnplay;
   ObjRef panelcoin;
   TextRef cointxt, coinmain, gettex, SHOW;
+  ObjRef tobestrow;  // "to best" and `gettex`
   ObjRef BtnPause;
   ObjRef panellost, panelseleckey, newcoinmaxmung, panelbox, showPlayeronlost, Playagainshowhide;
   engine::Ref<engine::Slider> timeriteam, timeriteamhut, timeriteamx2, timeritemgun, timeriteamgiay, timeriteambay;

@@ -16,6 +16,8 @@ TEST(OptionsTest, GoodCommandLines) {
   ASSERT_EQ(r.options.sets.size(), 2u);
   EXPECT_EQ(r.options.sets[1].second, "a=b");
   EXPECT_EQ(r.options.dump_objects[0], "Map1");
+  EXPECT_FALSE(r.options.show_fps);
+  EXPECT_TRUE(parse_options({"--show-fps"}).options.show_fps);
   EXPECT_EQ(*parse_options({"--seconds", "2.5"}).options.seconds, 2.5);
 }
 

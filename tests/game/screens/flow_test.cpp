@@ -56,6 +56,33 @@ TEST_F(BestRun, DistanceToTheBestShowsWhatIsMissing) {
   }
 }
 
+struct NoBestYet : ScreensFixture {
+  void seed_store() override { eng.store().set_int("hd", 1); }
+};
+
+TEST_F(NoBestYet, NoDistanceToABestThatDoesNotExist) {
+  start_run();
+  UImanager::coinmuving = 40;
+  ui->update();
+  EXPECT_FALSE(shown(ui->tobestrow));
+}
+
+TEST_F(BestRun, DistanceToTheBestIsShownWhenThereIsOne) {
+  start_run();
+  ui->update();
+  EXPECT_TRUE(shown(ui->tobestrow));
+}
+
+TEST_F(ScreensFixture, FrameRateLabelOnlyWithItsFlag) {
+  start_run();
+  EXPECT_FALSE(ui->SHOW->game_object()->active_in_hierarchy()) << "players never see the frame rate";
+  UImanager::show_fps = true;
+  frames(2);
+  UImanager::show_fps = false;
+  EXPECT_TRUE(ui->SHOW->game_object()->active_in_hierarchy());
+  EXPECT_EQ(text_of(ui->SHOW).rfind("FPS : ", 0), 0u) << text_of(ui->SHOW);
+}
+
 TEST_F(ScreensFixture, SpeedUpAboveTheThresholdOnlyWhileSlowEnough) {
   game::Playermuving::isplay = true;
   struct {
