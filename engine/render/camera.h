@@ -2,6 +2,7 @@
 // The eye of the 3D view. It looks along its object's forward (+z); the world is left-handed, so
 // with no rotation +x is on the right of the picture and +y up.
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -23,6 +24,18 @@ class Camera : public Component {
   std::array<float, kLayers> layer_distances{};
   // With several cameras the highest depth draws.
   int depth = 0;
+  // Layers this camera draws: bit n for layer n.
+  uint32_t culling_mask = 0xFFFFFFFFu;
+  // An overlay camera draws after the main view and the UI, over them, into `viewport` (x, y,
+  // width, height as fractions of the drawable area, y up): only depth is cleared there, so what
+  // it does not cover stays as drawn (no sky). Overlays draw in order of depth and are never the
+  // main camera. A picture-in-picture, such as a model shown on a panel.
+  bool overlay = false;
+  glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};
+
+  bool draws_layer(int layer) const {
+    return layer >= 0 && layer < kLayers && (culling_mask >> static_cast<unsigned>(layer) & 1u) != 0;
+  }
 
   // How far objects of `layer` are drawn.
   float draw_distance(int layer) const;

@@ -125,7 +125,7 @@ void Renderer::remove_camera(Camera* c) {
 Camera* Renderer::main_camera() const {
   Camera* best = nullptr;
   for (Camera* c : cameras_) {
-    if (c->game_object()->destroying()) continue;
+    if (c->game_object()->destroying() || c->overlay) continue;
     if (!best || c->depth > best->depth) best = c;
   }
   return best;
@@ -301,7 +301,34 @@ void Renderer::render() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (Camera* cam = main_camera()) draw_scene(*cam, w, h);
   draw_ui(w, h);
+  draw_overlays(w, h);
   glBindVertexArray(0);
+}
+
+void Renderer::draw_overlays(int w, int h) {
+  overlays_.clear();
+  for (Camera* c : cameras_) {
+    if (c->overlay && !c->game_object()->destroying()) overlays_.push_back(c);
+  }
+  if (overlays_.empty()) return;
+  std::stable_sort(overlays_.begin(), overlays_.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* c : overlays_) {
+    const glm::vec4 v = glm::clamp(c->viewport, glm::vec4(0.0f), glm::vec4(1.0f));
+    const int x = static_cast<int>(std::lround(v.x * static_cast<float>(w)));
+    const int y = static_cast<int>(std::lround(v.y * static_cast<float>(h)));
+    const int vw = std::min(static_cast<int>(std::lround(v.z * static_cast<float>(w))), w - x);
+    const int vh = std::min(static_cast<int>(std::lround(v.w * static_cast<float>(h))), h - y);
+    if (vw <= 0 || vh <= 0) continue;
+    glViewport(x, y, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, vw, vh);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_scene(*c, vw, vh);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glViewport(0, 0, w, h);
 }
 
 void Renderer::gather(const Camera& cam, const glm::mat4& view_proj) {
@@ -316,7 +343,7 @@ void Renderer::gather(const Camera& cam, const glm::mat4& view_proj) {
   for (MeshRenderer* r : renderers_) {
     if (!r->visible || !r->mesh) continue;
     GameObject* o = r->game_object();
-    if (o->destroying()) continue;
+    if (o->destroying() || !cam.draws_layer(o->layer())) continue;
     const Mesh* m = r->mesh.get();
     const glm::mat4 world = r->world_matrix();
     if (r->draw_pose || r->cached_version != o->transform.version() || r->cached_mesh != m) {
@@ -344,7 +371,7 @@ void Renderer::gather(const Camera& cam, const glm::mat4& view_proj) {
   }
 
   for (ParticleBurst* b : bursts_) {
-    if (b->game_object()->destroying()) continue;
+    if (b->game_object()->destroying() || !cam.draws_layer(b->game_object()->layer())) continue;
     const BurstSettings& s = b->settings;
     const Mesh* m = particle_meshes_[static_cast<int>(s.shape)].get();
     for (const Particle& p : b->particles()) {
@@ -371,6 +398,7 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
   const size_t shadow_first_instance = instances_.size();
   for (MeshRenderer* r : renderers_) {
     if (!r->cast_shadow || !r->visible || !r->mesh || r->game_object()->destroying()) continue;
+    if (!cam.draws_layer(r->game_object()->layer())) continue;
     if (glm::dot(r->cached_centre - eye, cam.transform().forward()) > cam.draw_distance(r->game_object()->layer()))
       continue;
     const glm::mat4 world = r->world_matrix();
@@ -414,7 +442,7 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
   for (size_t i = 0; i < shadow_count; ++i) staging_.push_back(instances_[shadow_first_instance + i]);
   for (const Item& it : transparent_) staging_.push_back(instances_[it.instance]);
   if (staging_.empty()) {
-    draw_sky(view_proj, eye, cam.orthographic);
+    if (!cam.overlay) draw_sky(view_proj, eye, cam.orthographic);
     return;
   }
 
@@ -468,7 +496,7 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
     draw_run(opaque_[g.begin].mesh, at, g.end - g.begin);
     at += g.end - g.begin;
   }
-  draw_sky(view_proj, eye, cam.orthographic);
+  if (!cam.overlay) draw_sky(view_proj, eye, cam.orthographic);
   glUseProgram(lit_program_);
   glEnable(GL_CULL_FACE);
 

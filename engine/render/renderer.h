@@ -61,7 +61,8 @@ class Renderer : public Subsystem {
 
   Environment& environment() { return env_; }
   const RenderStats& stats() const { return stats_; }
-  // The camera that draws: the active one of highest depth, the first of those on a tie.
+  // The camera that draws the view: the active one of highest depth that is not an overlay, the
+  // first of those on a tie.
   Camera* main_camera() const;
 
   // Height of the ground under a point for blob shadows; without one the ground is y = 0.
@@ -98,6 +99,7 @@ class Renderer : public Subsystem {
   void draw_scene(const Camera& cam, int w, int h);
   void draw_sky(const glm::mat4& view_proj, const glm::vec3& eye, bool ortho);
   void draw_ui(int w, int h);
+  void draw_overlays(int w, int h);
   void gather(const Camera& cam, const glm::mat4& view_proj);
   bool upload(const Mesh& m);
   bool upload(const Texture& t);
@@ -112,6 +114,7 @@ class Renderer : public Subsystem {
 
   std::vector<MeshRenderer*> renderers_;
   std::vector<Camera*> cameras_;
+  std::vector<Camera*> overlays_;  // this frame's, in drawing order
   std::vector<ParticleBurst*> bursts_;
 
   // Per-frame work lists, kept so that steady frames do not allocate.

@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/widgets.h"
 #include "tests/engine/render/gl_support.h"
 
 namespace {
@@ -298,6 +299,43 @@ TEST_F(RenderTest, ParticleBurstsAreDrawnInOneCallAndDieOut) {
   fx->frames(static_cast<int>(s.life_max * 60.0f) + 2);
   EXPECT_FALSE(a);
   EXPECT_FALSE(b);
+}
+
+// A picture-in-picture: the overlay camera draws its own layer into the top-right quarter, over
+// the UI, leaving the rest of that quarter as the main view and the UI drew it.
+TEST_F(RenderTest, OverlayCameraDrawsItsLayerIntoItsRectOverTheUi) {
+  camera();
+  box({0, 0, 5}, Material::emissive(kRed, 1.0f), 1.0f);
+  constexpr int kStage = 7;
+  box({0, -500, 5}, Material::emissive(kGreen, 1.0f), 1.0f, kStage);  // only the overlay sees it
+  box({0.6f, -500, 5}, Material::emissive(kBlue, 1.0f), 0.4f, 0);     // in its view, not its layer
+  GameObject* canvas = engine::ui::canvas("Canvas");
+  engine::ui::panel(canvas, "Card", engine::ui::Place::at({1, 1}, {0, 0}, {540, 960}, {1, 1}), {1, 1, 1, 1});
+  Camera* pip = camera({0, -500, 0});
+  pip->overlay = true;
+  pip->depth = -5;  // overlays are never the main view, whatever their depth
+  pip->culling_mask = 1u << kStage;
+  pip->viewport = {0.5f, 0.5f, 0.5f, 0.5f};
+  pip->fov = 40;
+
+  const engine::Picture p = draw();
+  EXPECT_EQ(engine::renderer().main_camera()->overlay, false);
+  const auto [green, n] = find(p, greenish);
+  ASSERT_GT(n, 50) << "the overlay's model is drawn";
+  EXPECT_NEAR(green.x, kWidth * 0.75f, 4);
+  EXPECT_NEAR(green.y, kHeight * 0.75f, 4);
+  EXPECT_EQ(find(p, [](Rgb c) { return c.b > 120 && c.b > c.r * 2 && c.b > c.g * 2; }).second, 0)
+      << "the overlay draws only its layers";
+  const Rgb card = at(p, kWidth - 3, kHeight - 3);
+  EXPECT_GT(card.r + card.g + card.b, 700) << "no sky in the overlay: the white card stays";
+  EXPECT_TRUE(reddish(at(p, kWidth / 2 - 10, kHeight / 2 - 10))) << "the main view is drawn as before";
+
+  // Without the overlay flag the same camera is the whole view again, the highest depth wins.
+  pip->overlay = false;
+  pip->depth = 5;
+  canvas->set_active(false);
+  const engine::Picture whole = draw();
+  EXPECT_NEAR(find(whole, greenish).first.x, kWidth * 0.5f, 4);
 }
 
 TEST_F(RenderTest, ScreenshotWritesThePixelsOfTheFrameAsPng) {
