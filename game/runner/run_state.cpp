@@ -4,17 +4,6 @@
 
 namespace game {
 
-namespace run_state {
-void reset() {
-  PlayermuvingShared::speedmuving = 15.0f;
-  PlayermuvingShared::isplay = false;
-  PlayermuvingShared::player = nullptr;
-  ManageritemFlags::clear_power_ups();
-  ManageritemFlags::box = false;
-  ManageritemFlags::mngitem = nullptr;
-}
-}  // namespace run_state
-
 namespace lanes {
 float nearest(float x) {
   float best = kCentres[0];

@@ -12,7 +12,7 @@ class Playermuving;
 class Manageritem;
 
 // Class-level values of the runner. They take their initial values once, when the program
-// starts, and keep them across scene loads.
+// starts, and keep them across scene loads (game/class_state.h puts them back, for tests).
 struct PlayermuvingShared {
   static inline float speedmuving = 15.0f;
   static inline bool isplay = false;
@@ -37,11 +37,6 @@ struct ManageritemFlags {
     van = giay = x2coin = gun = hutcoin = baycoin = baylongcoin = usingbayitembuy = false;
   }
 };
-
-namespace run_state {
-// Back to the values of a fresh start of the program (tests run many games in one process).
-void reset();
-}  // namespace run_state
 
 namespace lanes {
 inline constexpr float kLeft = -2.5f, kMiddle = 0.0f, kRight = 2.5f;

@@ -12,11 +12,11 @@
 #include "game/chase/Perencamera.h"
 #include "game/chase/emty.h"
 #include "game/chase/folow.h"
+#include "game/class_state.h"
 #include "game/data/managerdata.h"
 #include "game/level/chase_rig.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
-#include "game/runner/run_state.h"
 #include "game/screens/UImanager.h"
 #include "tests/support/support.h"
 
@@ -30,20 +30,8 @@ struct ChaseFixture : ::testing::Test {
   game::Camerafolow* cam = nullptr;
   game::emty* chaser = nullptr;
 
-  static void reset_class_values() {
-    game::run_state::reset();
-    game::Perencamera::heightDamping = 2;
-    game::Camerafolow::speed = 1.5f;
-    game::folow::distance = 7;
-    game::folow::height1 = 0;
-    game::IkEmty::iklegth = game::IkEmty::iklegth1 = 0;
-    game::IKanimation::iklegth = game::IKanimation::iklegth1 = 0;
-    game::UImanager::coinforuplv = 0;
-    engine::time::set_scale(1);
-  }
-
   void build(bool with_models = false, glm::vec3 start = {0, 0.8f, 0}) {
-    reset_class_values();
+    game::reset_class_state();
     eng.add_system<engine::PhysicsWorld>();
     eng.add_system<engine::Animation>();
     eng.begin_batch();
@@ -62,7 +50,7 @@ struct ChaseFixture : ::testing::Test {
     eng.end_batch();
     p = parts.movement;
   }
-  void TearDown() override { reset_class_values(); }
+  void TearDown() override { game::reset_class_state(); }
 
   void frames(int n) { fx.frames(n); }
   void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/class_state.h"
 #include "game/data/managerdata.h"
 #include "tests/support/support.h"
 
@@ -18,12 +19,16 @@ struct ManagerdataTest : ::testing::Test {
   std::string path() const { return engine::Store::path_in(dir.str()); }
   managerdata* launch() {
     eng.reset();
+    game::reset_class_state();
     engine::EngineConfig cfg;
     cfg.store_path = path();
     eng = std::make_unique<engine::Engine>(cfg);
     return engine::GameObject::create("data")->add<managerdata>();
   }
-  void TearDown() override { eng.reset(); }
+  void TearDown() override {
+    eng.reset();
+    game::reset_class_state();
+  }
 };
 
 TEST_F(ManagerdataTest, FirstStartWritesEveryDefault) {

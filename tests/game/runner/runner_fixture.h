@@ -5,10 +5,10 @@
 #include "engine/anim/animation.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
+#include "game/class_state.h"
 #include "game/data/managerdata.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
-#include "game/runner/run_state.h"
 #include "game/screens/UImanager.h"
 #include "tests/support/support.h"
 
@@ -21,9 +21,7 @@ struct RunnerFixture : ::testing::Test {
   engine::Rigidbody* rb = nullptr;
 
   void SetUp() override {
-    game::run_state::reset();
-    game::UImanager::coinmuving = 0;
-    game::UImanager::getvan = false;
+    game::reset_class_state();
     eng.add_system<engine::PhysicsWorld>();
     eng.add_system<engine::Animation>();
     eng.begin_batch();
@@ -39,7 +37,7 @@ struct RunnerFixture : ::testing::Test {
     p = parts.movement;
     rb = p->rb.get();
   }
-  void TearDown() override { game::run_state::reset(); }
+  void TearDown() override { game::reset_class_state(); }
 
   void start_run(float speed = 16) {
     game::Playermuving::isplay = true;

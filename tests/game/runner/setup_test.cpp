@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "game/class_state.h"
 #include "game/data/managerdata.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
@@ -21,7 +22,7 @@ struct SetupTest : ::testing::Test {
   testing_support::EngineFixture fx;
   engine::Engine& eng = *fx.engine;
   Playermuving* build(const std::string& character, const std::string& board) {
-    game::run_state::reset();
+    game::reset_class_state();
     eng.add_system<engine::PhysicsWorld>();
     eng.add_system<engine::Animation>();
     if (!character.empty()) eng.store().set_string("nowcharacter", character);
@@ -40,7 +41,7 @@ struct SetupTest : ::testing::Test {
     }
     return out;
   }
-  void TearDown() override { game::run_state::reset(); }
+  void TearDown() override { game::reset_class_state(); }
 };
 
 TEST_F(SetupTest, StoredCharacterAndBoardAreShown) {

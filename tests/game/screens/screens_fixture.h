@@ -10,12 +10,12 @@
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/class_state.h"
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
 #include "game/level/mainlv.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
-#include "game/runner/run_state.h"
 #include "game/screens/Delaystart.h"
 #include "game/screens/UImanager.h"
 #include "game/screens/inthepanelpause.h"
@@ -35,14 +35,7 @@ struct ScreensFixture : ::testing::Test {
   virtual bool whole_level() const { return false; }
 
   void SetUp() override {
-    game::run_state::reset();
-    game::UImanager::coinmuving = 0;
-    game::UImanager::coin_ = 0;
-    game::UImanager::coinforuplv = 5000;
-    game::Delaystart::delaysecons = 3;
-    game::inthepanelpause::ispause = false;
-    game::Soundmanager::pitchsound = 0.75f;
-    engine::time::set_scale(1);
+    game::reset_class_state();
     eng.add_system<engine::PhysicsWorld>();
     eng.add_system<engine::Animation>();
     audio = &eng.add_system<engine::Audio>(engine::AudioOutput::loopback);
@@ -60,10 +53,7 @@ struct ScreensFixture : ::testing::Test {
     ui = game::UImanager::uimanager.get();
     ASSERT_NE(ui, nullptr);
   }
-  void TearDown() override {
-    game::run_state::reset();
-    engine::time::set_scale(1);
-  }
+  void TearDown() override { game::reset_class_state(); }
 
   game::managerdata& data() { return *game::managerdata::manager; }
   void frames(int n) { fx.frames(n); }

@@ -27,7 +27,7 @@ struct CrashFixture : ::testing::Test {
   engine::Rigidbody* rb = nullptr;
 
   void SetUp() override {
-    track_test::reset_track_statics();
+    game::reset_class_state();
     eng.add_system<engine::PhysicsWorld>();
     eng.add_system<engine::Animation>();
     game::level::register_obstacle_templates(eng);
@@ -45,7 +45,7 @@ struct CrashFixture : ::testing::Test {
     rb = p->rb.get();
     fx.frames(30);
   }
-  void TearDown() override { track_test::reset_track_statics(); }
+  void TearDown() override { game::reset_class_state(); }
 
   engine::GameObject* put(const char* name, glm::vec3 at) { return engine::instantiate(eng.find_template(name), at); }
   void run(float speed = 16) {

@@ -9,11 +9,11 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "game/class_state.h"
 #include "game/data/managerdata.h"
 #include "game/level/mainlv.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
-#include "game/runner/run_state.h"
 #include "game/track/Makesupway.h"
 #include "tests/support/support.h"
 
@@ -21,15 +21,6 @@ namespace track_test {
 
 using game::Makesupway;
 using game::Playermuving;
-
-inline void reset_track_statics() {
-  game::run_state::reset();
-  Makesupway::makemap = nullptr;
-  Makesupway::checkshowx = 100;
-  Makesupway::isnewgame = false;
-  Makesupway::backtobehigh = 1;
-  Makesupway::usingflyitemtranform = 0;
-}
 
 struct TrackFixture : ::testing::Test {
   testing_support::EngineFixture fx;
@@ -40,7 +31,7 @@ struct TrackFixture : ::testing::Test {
   // `new_game`: the tutorial was never finished (no stored "hd"). `starter`: keep the level's
   // own run starter, which begins a run a second in.
   void build(bool new_game = false, bool starter = false) {
-    reset_track_statics();
+    game::reset_class_state();
     eng.add_system<engine::PhysicsWorld>();
     eng.add_system<engine::Animation>();
     if (!new_game) {
@@ -56,7 +47,7 @@ struct TrackFixture : ::testing::Test {
     gen = Makesupway::makemap.get();
     if (!starter) engine::destroy(engine::find_object("TrackStarter"));
   }
-  void TearDown() override { reset_track_statics(); }
+  void TearDown() override { game::reset_class_state(); }
 
   void frames(int n) { fx.frames(n); }
   void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }

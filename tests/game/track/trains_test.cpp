@@ -24,11 +24,11 @@ struct TrainsFixture : ::testing::Test {
   testing_support::EngineFixture fx;
   engine::Engine& eng = *fx.engine;
   void SetUp() override {
-    track_test::reset_track_statics();
+    game::reset_class_state();
     eng.add_system<engine::PhysicsWorld>();
     game::level::register_obstacle_templates(eng);
   }
-  void TearDown() override { track_test::reset_track_statics(); }
+  void TearDown() override { game::reset_class_state(); }
   void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }
 };
 
@@ -50,7 +50,7 @@ TEST_F(TrainsFixture, MovingTrainRollsOutRewindsAndWaitsAtLowSpeed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.runner_z);
-    track_test::reset_track_statics();
+    game::reset_class_state();
     eng.begin_batch();
     auto parts = game::level::build_runner({2.5f, 0.8f, c.runner_z}, false);
     parts.runner->get<engine::Rigidbody>()->set_use_gravity(false);
