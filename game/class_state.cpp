@@ -88,6 +88,7 @@ const std::vector<Restore> kClassState = {
     fresh(UImanagerShared::coinforuplv),
     empty(UImanager::instance),
     empty(UImanager::uimanager),
+    fresh(UImanager::show_fps),
     empty(inthepanelpause::pauses),
     fresh(inthepanelpause::datatime),
     fresh(inthepanelpause::ispause),

@@ -98,6 +98,7 @@ TEST(ClassState, AResetAfterAGameGivesBackTheValuesOfAFreshStart) {
   EXPECT_EQ(UImanagerShared::coinforuplv, 5000);
   EXPECT_FALSE(UImanager::instance);
   EXPECT_FALSE(UImanager::uimanager);
+  EXPECT_FALSE(UImanager::show_fps);
   EXPECT_FALSE(inthepanelpause::pauses);
   EXPECT_EQ(inthepanelpause::datatime, 1.0f);
   EXPECT_FALSE(inthepanelpause::ispause);
