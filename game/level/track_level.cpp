@@ -3,6 +3,7 @@
 // starter that begins one by itself.
 #include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
+#include "game/level/coins_level.h"
 #include "game/level/mainlv.h"
 #include "game/level/runner_prefab.h"
 #include "game/level/track_parts.h"
@@ -43,6 +44,7 @@ void build_track_objects() {
   engine::Engine& eng = *engine::Engine::current();
   register_obstacle_templates(eng);
   register_scenery_templates(eng);
+  register_coin_templates(eng);
   track_sky();
   build_start_stretch();
 
@@ -74,6 +76,7 @@ void build_track_objects() {
   m->makeembridgerigh = eng.find_template(obstacle::kBridgeRight);
   m->powerpoles = eng.find_template(obstacle::kPoles);
   m->delayy = 0.01f;
+  build_coin_objects(*m);
 
   GameObject::create("TrackStarter")->add<TrackStarter>();
 }

@@ -97,6 +97,8 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   bool backnowmuvingship = false;
   // the owning subsystem fills this in
   engine::Routine EffectWenHavaeItem() { co_return; }
+  engine::Routine exitdelaydestroiitem() { co_return; }
+  engine::Routine exitdelaydestroiitemlong() { co_return; }
 
   // Contacts, crashes, death and capture.
   void on_collision_enter(const engine::Contact& c) override;

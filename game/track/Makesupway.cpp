@@ -1,12 +1,15 @@
 #include "game/track/Makesupway.h"
 
+#include <algorithm>
 #include <string>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/physics/collider.h"
 #include "engine/store/store.h"
+#include "game/data/managerdata.h"
 #include "game/runner/Playermuving.h"
 
 namespace game {
@@ -468,14 +471,290 @@ void Makesupway::Addallitem(const List& list) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Coins and items: laid by their own issue.
+// Coins
 
-Routine Makesupway::Createitem(int, float, int, int) { co_return; }
-Routine Makesupway::Createcoinformap(int, float) { co_return; }
-Routine Makesupway::creacoinforitemfly(float) { co_return; }
-Routine Makesupway::createcoinforitemflylong(float) { co_return; }
-Routine Makesupway::CreateCoinWenDie(float) { co_return; }
-Routine Makesupway::CreaTeCoinInmap5() { co_return; }
+namespace {
+
+using Style = Makesupway::stylecreatecoin;
+using Start = Makesupway::stylecreatecoinposisition;
+using Spot = Makesupway::createitemposition;
+
+// One entry of a layout: a figure (`count` coins of `style` from `start`) or, with `spot` set,
+// an item spot; `dz` is measured from the pattern's first object.
+struct Figure {
+  Start start;
+  Style style;
+  int count;
+  float dz;
+  int spot = -1;
+};
+constexpr Figure item(Spot s, float dz) { return {Start::bettwen, Style::line, 0, dz, static_cast<int>(s)}; }
+
+constexpr Figure L(Start s, int n, float dz) { return {s, Style::line, n, dz}; }
+constexpr Figure U(Start s, int n, float dz) { return {s, Style::up, n, dz}; }
+constexpr Figure ToL(Start s, float dz) { return {s, Style::backtolef, 3, dz}; }
+constexpr Figure ToR(Start s, float dz) { return {s, Style::backtoright, 3, dz}; }
+
+constexpr Start kL = Start::left, kB = Start::bettwen, kR = Start::right;
+constexpr Start kLu = Start::leftup, kBu = Start::betwenup, kRu = Start::rightup;
+
+// The coin layout of every obstacle pattern, figure by figure in the order they are laid. Each
+// layout threads its lines between that pattern's obstacles and lifts its arcs over them.
+// Layout 4's figures start 26 units further on than its table of rows would suggest; the
+// offsets here already carry it.
+const std::vector<Figure> kLayouts[18] = {
+    {},
+    /* 1 */ {L(kB, 3, -6), ToR(kB, 0), L(kR, 5, 6), ToL(kR, 16), U(kL, 8, 35), U(kRu, 8, 45)},
+    /* 2 */ {L(kB, 5, 0), L(kL, 5, 31), ToL(kB, 25), U(kB, 8, 10), L(kR, 8, 0), item(Spot::righ, 0)},
+    /* 3 */ {L(kLu, 8, 25), L(kR, 15, 0), L(kRu, 8, 50)},
+    /* 4 */
+    {U(kBu, 8, 19), L(kBu, 6, 6), L(kBu, 6, 46), U(kRu, 8, 19), U(kLu, 8, 19), item(Spot::jumpupbetten, 26)},
+    /* 5 */ {L(kB, 4, 15), L(kL, 4, 15), L(kR, 10, 3), U(kR, 8, 25), item(Spot::betten, 18), L(kL, 8, 40)},
+    /* 6 */
+    {L(kBu, 8, 10), U(kRu, 8, 10), U(kLu, 8, 10), L(kBu, 8, 40), U(kRu, 8, 44), U(kLu, 8, 44),
+     item(Spot::jumpupbetten, 50)},
+    /* 7 */ {L(kB, 5, 20), L(kR, 10, 35), L(kL, 12, 35), item(Spot::betten, 26)},
+    /* 8 */ {L(kL, 3, 20), L(kR, 3, 20), U(kB, 8, 25), item(Spot::betten, 26)},
+    /* 9 */ {L(kL, 3, 20), L(kR, 3, 20), L(kB, 3, 6), U(kB, 8, 25), item(Spot::betten, 26)},
+    /* 10 */ {L(kB, 3, 20), ToR(kL, 6), item(Spot::betten, 26), L(kL, 8, 30), L(kR, 8, 30)},
+    /* 11 */ {L(kB, 4, 10), U(kB, 8, 18), L(kL, 8, 50)},
+    /* 12 */ {L(kL, 3, 11), L(kB, 8, 40), U(kB, 8, 24)},
+    /* 13 */ {L(kBu, 4, 30), ToL(kB, 6), item(Spot::jumpupbetten, 40), U(kB, 8, -6)},
+    /* 14: the three roof coins on the right are laid twice */
+    {L(kR, 4, 34), ToL(kR, 42), L(kL, 4, 34), L(kB, 8, 48), ToR(kL, 42), L(kRu, 3, 4), L(kLu, 3, 4), L(kRu, 3, 4)},
+    /* 15 */
+    {L(kB, 3, -4), ToL(kB, 1), L(kL, 3, 8), ToR(kL, 12), L(kB, 3, 18), ToR(kB, 22), L(kR, 6, 28), ToL(kR, 38),
+     L(kB, 3, 44), item(Spot::lef, 50)},
+    /* 16 */ {L(kL, 10, 0), L(kB, 4, 1)},
+    /* 17 */ {L(kB, 8, 1), U(kB, 8, 18), L(kRu, 8, 10), L(kLu, 8, 10)},
+};
+
+// In front of a revived runner, by the number drawn; all figures start at the same z.
+const std::vector<Figure> kReviveFigures[6] = {
+    {L(kR, 5, 0), L(kB, 5, 0), L(kL, 5, 0)},
+    {L(kR, 5, 0), L(kL, 5, 0)},
+    {L(kB, 5, 0), L(kL, 5, 0)},
+    {L(kB, 5, 0), L(kR, 5, 0)},
+    {U(kB, 8, 0), L(kR, 8, 0)},
+    {U(kB, 8, 0), U(kL, 8, 0), U(kR, 8, 0)},
+};
+
+constexpr float kFlightHeight = 14.5f;
+constexpr int kJetpackRows = 19;
+constexpr float kTrailStep = 2.0f;
+
+}  // namespace
+
+GameObject* Makesupway::make_from(const engine::Template& t, vec3 at) {
+  if (!t) return nullptr;
+  return engine::instantiate(t, at, transform().rotation());
+}
+
+GameObject* Makesupway::make_coin(vec3 at) { return make_from(makeitemcoin, at); }
+
+Routine Makesupway::Createitem(int value, float tranformz, int style, int styleposison) {
+  co_await next_frame();
+  tranformcoin.z = tranformz;
+  // x, y of each start position; `foritemfle` (and anything unknown) keeps the previous ones.
+  constexpr vec3 kStarts[6] = {{lanes::kLeft, 0.5f, 0}, {lanes::kMiddle, 0.5f, 0}, {lanes::kRight, 0.5f, 0},
+                               {lanes::kLeft, 3.6f, 0}, {lanes::kMiddle, 3.6f, 0}, {lanes::kRight, 3.6f, 0}};
+  if (styleposison >= 0 && styleposison < 6) {
+    tranformcoin.x = kStarts[styleposison].x;
+    tranformcoin.y = kStarts[styleposison].y;
+  }
+  const auto lay = [this] {
+    if (GameObject* c = make_coin(tranformcoin)) ManagerAllcoin.emplace_back(c);
+  };
+  switch (static_cast<stylecreatecoin>(style)) {
+    case stylecreatecoin::line:
+      for (int i = 0; i < value; ++i) {
+        lay();
+        tranformcoin.z += 2;
+      }
+      break;
+    case stylecreatecoin::backtolef:
+    case stylecreatecoin::backtoright: {
+      // A slide is one lane over three coins, whatever count was asked for.
+      const float dx = static_cast<stylecreatecoin>(style) == stylecreatecoin::backtolef ? -1.25f : 1.25f;
+      for (int i = 0; i < 3; ++i) {
+        lay();
+        tranformcoin.z += 2;
+        tranformcoin.x += dx;
+      }
+      break;
+    }
+    case stylecreatecoin::up: {
+      const int h = (value + 2) / 2;  // the smallest integer not below (value + 1) / 2
+      for (int i = 1; i <= value; ++i) {
+        if (i < h) {
+          lay();
+          tranformcoin.y += 1;
+        } else {
+          tranformcoin.y -= 1;
+          lay();
+        }
+        tranformcoin.z += 1.6f;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+Routine Makesupway::Createcoinformap(int map, float tranormzz) {
+  if (map < 1 || map > 17) co_return;
+  for (const Figure& f : kLayouts[map]) {
+    if (f.spot >= 0) {
+      start_routine(createallitem(tranormzz + f.dz, f.spot));
+    } else {
+      start_routine(Createitem(f.count, tranormzz + f.dz, static_cast<int>(f.style), static_cast<int>(f.start)));
+    }
+    co_await wait_seconds(timedelay);
+  }
+}
+
+void Makesupway::trail_power_ups(const engine::Template& mid, const engine::Template& l, const engine::Template& r) {
+  make_from(mid, tranformiteflybt);
+  make_from(l, tranformiteflyl);
+  make_from(r, tranformiteflyr);
+}
+
+Routine Makesupway::creacoinforitemfly(float tranformzst) {
+  tranformiteflybt = {lanes::kMiddle, kFlightHeight, tranformzst};
+  tranformiteflyl = {lanes::kLeft, kFlightHeight, tranformzst};
+  tranformiteflyr = {lanes::kRight, kFlightHeight, tranformzst};
+  List trail;
+  trail.reserve(kJetpackRows * 3);
+  for (int row = 0; row < kJetpackRows; ++row) {
+    co_await wait_seconds(0.005);
+    for (const vec3* at : {&tranformiteflybt, &tranformiteflyl, &tranformiteflyr}) trail.emplace_back(make_coin(*at));
+    for (vec3* at : {&tranformiteflybt, &tranformiteflyl, &tranformiteflyr}) at->z += kTrailStep;
+  }
+  co_await wait_seconds(0.005);
+  switch (engine::random().range(0, 4)) {
+    case 0:
+      trail_power_ups(makeitemhutcoin, makeitembaylong, makeitemx2coin);
+      break;
+    case 1:
+      trail_power_ups(makeitembaylong, makeitemx2coin, makeitemvan);
+      break;
+    case 2:
+      trail_power_ups(makeitemx2coin, makeitemvan, makeitembox);
+      break;
+    default:
+      trail_power_ups(makeitemvan, makeitembox, makeitemkey);
+      break;
+  }
+  // The last row ends the flight; its middle coin reaches from under the track to above the
+  // flight, so the runner meets it whether he is still up or already down.
+  for (size_t i = trail.size() - 3; i < trail.size(); ++i) {
+    if (trail[i]) trail[i]->set_name(std::string(tags::coinend_name));
+  }
+  if (GameObject* middle = trail[trail.size() - 3].get()) {
+    middle->add<engine::BoxCollider>(vec3(18, 273, 4), vec3(-0.177f, -120, 2.467f))->set_trigger(true);
+  }
+  for (auto& c : trail) ManagerAllcoin.push_back(c);
+}
+
+Routine Makesupway::createcoinforitemflylong(float tranformzst) {
+  const int level = managerdata::manager ? managerdata::manager->GetDataItemFly() : 0;
+  const int n = 150 + 45 * std::max(level, 0);
+  if (!AlowlcreatecoinforFly) co_return;
+  AlowlcreatecoinforFly = false;
+  tranformiteflybt = {lanes::kMiddle, kFlightHeight, tranformzst};
+  tranformiteflyl = {lanes::kLeft, kFlightHeight, tranformzst};
+  tranformiteflyr = {lanes::kRight, kFlightHeight, tranformzst};
+  vec3 current = tranformiteflybt;
+  List trail;
+  trail.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const float was = current.x;
+    const bool turn = i > 0 && i % 10 == 0;
+    if (turn) {
+      const int r = engine::random().range(0, 3);
+      current = r == 2 ? tranformiteflyr : (r == 1 ? tranformiteflybt : tranformiteflyl);
+    }
+    GameObject* c = make_coin(current);
+    trail.emplace_back(c);
+    if (ManageritemFlags::usingbayitembuy && i == n - 1) usingflyitemtranform = current.z + 2;
+    if (turn && was != current.x) {
+      // The coins just before a lane change lead into the new lane: half a lane for one lane
+      // over, three coins across for the far lane.
+      const auto shift = [&trail, i](int back, float x) {
+        if (GameObject* o = trail[static_cast<size_t>(i - back)].get()) {
+          vec3 p = o->transform.position();
+          p.x = x;
+          o->transform.set_position(p);
+        }
+      };
+      const float now = current.x;
+      if ((was == lanes::kLeft && now == lanes::kMiddle) || (was == lanes::kMiddle && now == lanes::kLeft)) {
+        shift(1, -1.25f);
+      } else if ((was == lanes::kMiddle && now == lanes::kRight) || (was == lanes::kRight && now == lanes::kMiddle)) {
+        shift(1, 1.25f);
+      } else if (was == lanes::kLeft && now == lanes::kRight) {
+        shift(1, 1.25f);
+        shift(2, 0);
+        shift(3, -1.25f);
+      } else if (was == lanes::kRight && now == lanes::kLeft) {
+        shift(1, -1.25f);
+        shift(2, 0);
+        shift(3, 1.25f);
+      }
+    }
+    current.z += kTrailStep;
+    for (vec3* at : {&tranformiteflybt, &tranformiteflyl, &tranformiteflyr}) at->z += kTrailStep;
+    if (i == n - 1) {
+      switch (engine::random().range(0, 4)) {
+        case 0:
+          trail_power_ups(makeitemhutcoin, makeitemx2coin, makeitemx2coin);
+          break;
+        case 1:
+          trail_power_ups(makeitembox, makeitemx2coin, makeitemvan);
+          break;
+        case 2:
+          trail_power_ups(makeitemx2coin, makeitemvan, makeitembox);
+          break;
+        default:
+          trail_power_ups(makeitemvan, makeitembox, makeitemkey);
+          break;
+      }
+    }
+    co_await wait_seconds(0.01);
+  }
+  // The last coin ends the long flight: a tall, deep box so the runner cannot slip past it.
+  if (GameObject* last = trail.back().get()) {
+    last->set_name(std::string(tags::coinendtem2_name));
+    last->add<engine::BoxCollider>(vec3(20, 307, 20.1f), vec3(-0.389f, -100, 9.8f))->set_trigger(true);
+    if (auto* sphere = last->get<engine::SphereCollider>()) sphere->set_center({0, 0, 4.4f});
+  }
+  coinend = trail.back();
+  for (auto& c : trail) ManagerAllcoin.push_back(c);
+  AlowlcreatecoinforFly = true;
+}
+
+Routine Makesupway::CreateCoinWenDie(float ztranform) {
+  const int r = engine::random().range(0, 6);
+  for (const Figure& f : kReviveFigures[r]) {
+    start_routine(Createitem(f.count, ztranform, static_cast<int>(f.style), static_cast<int>(f.start)));
+    co_await wait_seconds(timedelay);
+  }
+}
+
+Routine Makesupway::CreaTeCoinInmap5() {
+  if (!ismakecoin || !Map4) co_return;
+  ismakecoin = false;
+  const float z4 = Map4->transform.position().z;
+  for (float dz : {30.0f, 48.0f, 60.0f}) {
+    start_routine(Createitem(3, z4 + dz, static_cast<int>(stylecreatecoin::line),
+                             static_cast<int>(stylecreatecoinposisition::bettwen)));
+    if (dz != 60.0f) co_await wait_seconds(timedelay);
+  }
+  co_await wait_seconds(10);
+  ismakecoin = true;
+}
+
 Routine Makesupway::createallitem(float, int) { co_return; }
 
 // ---------------------------------------------------------------------------------------------

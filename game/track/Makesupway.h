@@ -21,6 +21,33 @@ class Makesupway : public engine::Behaviour {
 
   // Lane styles of an obstacle.
   enum stylecreate { left = 0, betten = 1, righ = 2 };
+  // Coin figures, and where their first coin lies (x and y; `foritemfle` keeps the previous
+  // figure's).
+  enum class stylecreatecoin { line = 0, backtolef = 1, backtoright = 2, up = 3 };
+  enum class stylecreatecoinposisition {
+    left = 0,
+    bettwen = 1,
+    right = 2,
+    leftup = 3,
+    betwenup = 4,
+    rightup = 5,
+    foritemfle = 6
+  };
+  // Item spots of the coin layouts.
+  enum class createitemposition {
+    lef = 0,
+    righ = 1,
+    betten = 2,
+    lefup = 3,
+    righup = 4,
+    bettenup = 5,
+    jumpleft = 6,
+    jupmrifht = 7,
+    jumpbetten = 8,
+    jumpupleft = 9,
+    jumpupright = 10,
+    jumpupbetten = 11
+  };
 
   // --- class-level values (one copy for the process) ---
   static inline engine::Ref<Makesupway> makemap;
@@ -41,6 +68,8 @@ class Makesupway : public engine::Behaviour {
   engine::Template makeembridge, makeembridgeleft, makeembridgerigh;
   engine::Template powerpoles;
   engine::Template makeitemcoin;
+  engine::Template makeitemx2coin, makeitemnhay, makeitemhutcoin, makeitembay, makeitembaylong, makeitemkey,
+      makeitembox, makeitemvan, makeitemgun;
   float delayy = 0.01f;
 
   // --- scenery rotation and pattern choice ---
@@ -66,6 +95,8 @@ class Makesupway : public engine::Behaviour {
 
   // --- coins and items (filled by the coin layouts and item spots) ---
   float timedelay = 0.2f;
+  glm::vec3 tranformcoin{0};
+  glm::vec3 tranformiteflybt{0}, tranformiteflyl{0}, tranformiteflyr{0};
   bool AlowlcreatecoinforFly = true;
   bool ismakecoin = true;
   List ManagerAllcoin, ManagerAllitem;
@@ -111,8 +142,7 @@ class Makesupway : public engine::Behaviour {
   // The list named "mapemtyN", or null for any other name.
   List* list_named(std::string_view namemap);
 
-  // Coin layouts, flight trails and item spots: their figures come with the coin issue; until
-  // then these lay nothing.
+  // Coin layouts, flight trails and item spots.
   engine::Routine Createitem(int value, float tranformz, int style, int styleposison);
   engine::Routine Createcoinformap(int map, float tranormzz);
   engine::Routine creacoinforitemfly(float tranformzst);
@@ -130,6 +160,11 @@ class Makesupway : public engine::Behaviour {
   engine::Routine delaycallback();
 
  private:
+  // One coin (or a flight trail's power-up) from `t` at `at`, turned like the generator.
+  engine::GameObject* make_coin(glm::vec3 at);
+  engine::GameObject* make_from(const engine::Template& t, glm::vec3 at);
+  // The three power-ups that close a flight trail, at the middle, left and right lane positions.
+  void trail_power_ups(const engine::Template& mid, const engine::Template& l, const engine::Template& r);
   engine::Routine build_pattern(int n, float z0);
   void begin_builder(int n, float z0);
   void move_section(engine::GameObject* section);

@@ -1,0 +1,119 @@
+// The gold coin: a thick disc standing across the track with a raised face, drawn from one
+// cached mesh and one material, so every coin on screen goes out in a single instanced draw.
+// The coin's model "Coincon" is hidden and its behaviour off until the activation sensor wakes
+// them; the trigger sphere is on from the start so a coin can be taken even before.
+#include "game/level/coins_level.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_kit.h"
+#include "engine/audio/synth.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particles.h"
+#include "engine/scene/game_object.h"
+#include "game/level/boards.h"
+#include "game/runner/run_state.h"
+#include "game/track/Chekdestroi.h"
+#include "game/track/HidecoinEffct.h"
+#include "game/track/Makesupway.h"
+#include "game/track/checkposisonplayer.h"
+#include "game/track/effectcoin.h"
+
+namespace game::level {
+
+namespace {
+
+using engine::GameObject;
+using glm::vec3;
+using kit::rgb;
+
+constexpr float kCoinRadius = 0.42f;
+
+engine::MeshHandle coin_mesh() {
+  return kit::cached("coin", [] {
+    namespace mesh = engine::mesh;
+    // The disc's axis along z: the coin faces the runner and spins about its upright axis.
+    const vec3 across{90.0f, 0.0f, 0.0f};
+    return mesh::merge({{mesh::cylinder(kCoinRadius, 0.1f, glm::vec4(1.0f), 18), {}, across, vec3(1), rgb(0xF2A900)},
+                        {mesh::cylinder(0.3f, 0.13f, glm::vec4(1.0f), 14), {}, across, vec3(1), rgb(0xFFD54F)},
+                        {mesh::box({0.09f, 0.34f, 0.15f}), {}, {}, vec3(1), rgb(0xFFF3B0)}},
+                       "coin");
+  });
+}
+
+GameObject* build_coin() {
+  GameObject* root = GameObject::create("coin");
+  root->set_tag(std::string(tags::coin));
+  root->add<engine::SphereCollider>(coins::kTriggerRadius)->set_trigger(true);
+  root->add<Chekdestroi>()->set_enabled(false);
+  GameObject* model = GameObject::create("Coincon", root);
+  model->add<engine::MeshRenderer>(coin_mesh(), engine::Material::emissive(glm::vec4(1.0f), 0.3f));
+  model->set_active(false);
+  return root;
+}
+
+const engine::AudioClipHandle& twinkle() {
+  static const engine::AudioClipHandle clip = [] {
+    auto samples = engine::sound_kit::coin_ping(2.0f);
+    engine::synth::gain(samples, 0.5f);
+    return engine::synth::to_clip("sparkle", std::move(samples));
+  }();
+  return clip;
+}
+
+GameObject* build_sparkle() {
+  GameObject* root = GameObject::create("destroicoin");
+  engine::BurstSettings s = engine::BurstSettings::sparkles();
+  s.count = 12;
+  s.life_max = 0.3f;
+  root->add<engine::ParticleBurst>(s, false);
+  root->add<engine::AudioSource>(twinkle())->set_volume(0.3f);
+  root->add<effectcoin>();
+  return root;
+}
+
+// A "hidecoin" piece: a coin's look lying in the special section, shown by the activation
+// sensor as it comes near and hidden by the runner's touch or the clean-up.
+GameObject* build_hidecoin(GameObject* parent, vec3 at) {
+  GameObject* o = GameObject::create("hidecoin", parent);
+  o->set_tag(std::string(tags::hidecoin));
+  o->transform.set_local_position(at);
+  o->add<engine::SphereCollider>(coins::kTriggerRadius)->set_trigger(true);
+  GameObject* model = GameObject::create("Coincon", o);
+  model->add<engine::MeshRenderer>(coin_mesh(), engine::Material::emissive(glm::vec4(1.0f), 0.3f));
+  model->set_active(false);
+  return o;
+}
+
+}  // namespace
+
+void register_coin_templates(engine::Engine& eng) {
+  eng.register_template(coins::kCoin, [] { return build_coin(); });
+  eng.register_template(coins::kSparkle, [] { return build_sparkle(); });
+}
+
+void build_coin_objects(Makesupway& generator) {
+  engine::Engine& eng = *engine::Engine::current();
+  generator.makeitemcoin = eng.find_template(coins::kCoin);
+  // Two short rows along the outer lanes of the special section, beside the coins the runner
+  // earns through its middle.
+  if (GameObject* map4 = generator.Map4.get()) {
+    for (float x : {lanes::kLeft, lanes::kRight}) {
+      for (int k = 0; k < 4; ++k) {
+        generator.hidecoin.emplace_back(build_hidecoin(map4, {x, 0.5f, 36.0f + 2.0f * static_cast<float>(k)}));
+      }
+    }
+  }
+  // A sweeper across all three lanes that keeps level with the runner and hides the pieces he
+  // runs past. A body of its own, so its touches are not the runner's.
+  GameObject* sweep = GameObject::create("hidecoinsweep");
+  sweep->add<engine::Rigidbody>()->set_kinematic(true);
+  sweep->add<engine::BoxCollider>(vec3(9.0f, 4.0f, 0.6f))->set_trigger(true);
+  sweep->add<HidecoinEffct>();
+  sweep->add<checkposisonplayer>()->taget = engine::find_object("player");
+}
+
+}  // namespace game::level

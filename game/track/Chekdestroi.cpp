@@ -1,0 +1,71 @@
+#include "game/track/Chekdestroi.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "game/runner/Playermuving.h"
+
+namespace game {
+
+namespace {
+// One axis of the pull: toward the runner's coordinate by at most `step`, never past it.
+float toward(float from, float to, float step) {
+  if (from < to) return std::min(from + step, to);
+  if (from > to) return std::max(from - step, to);
+  return from;
+}
+}  // namespace
+
+void Chekdestroi::start() {
+  alow = true;
+  if (!game_object()->compare_tag(tags::coin)) return;
+  coin = game_object()->find_child("Coincon");
+  start_routine(delayrotay());
+}
+
+engine::Routine Chekdestroi::delayrotay() {
+  // Each coin starts spinning at its own moment, so a line of them does not turn in step.
+  co_await engine::wait_seconds(engine::random().range(0.0f, 1.0f));
+  rotaychidcoi = true;
+}
+
+void Chekdestroi::update() {
+  Playermuving* p = Playermuving::player.get();
+  if (!p) return;
+  engine::GameObject* o = game_object();
+  if (!o->compare_tag(tags::coin)) return;
+  const float dt = static_cast<float>(engine::time::delta());
+  glm::vec3 at = o->transform.position();
+  const glm::vec3 runner = p->transform().position();
+
+  const bool long_end = o->name() == tags::coinendtem2_name;
+  const bool jet_end = o->name() == tags::coinend_name;
+  if (long_end && at.z < runner.z) {
+    p->start_routine(p->exitdelaydestroiitemlong());
+    engine::destroy(o);
+    return;
+  }
+  if (jet_end && at.z < runner.z) {
+    p->start_routine(p->exitdelaydestroiitem());
+    engine::destroy(o);
+    return;
+  }
+
+  if (ManageritemFlags::hutcoin && !long_end && !jet_end && at.z <= runner.z + kPullAhead &&
+      glm::distance(at, runner) < kPullRadius) {
+    // During a long flight the pull grows by 30 % a frame it acts, up to a finite top speed;
+    // the step on each axis stops at the runner's coordinate, so no coin overshoots him.
+    speed = ManageritemFlags::baylongcoin ? std::min(speed * 1.3f, kMaxPullSpeed) : 10.0f;
+    at.z = toward(at.z, runner.z, 2 * speed * dt);
+    at.x = toward(at.x, runner.x, speed * dt);
+    at.y = toward(at.y, runner.y, speed * dt);
+    o->transform.set_position(at);
+  }
+
+  if (rotaychidcoi && coin) coin->transform.rotate({0, kSpinDegreesPerSecond * dt, 0});
+}
+
+}  // namespace game
