@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -10,6 +11,7 @@ namespace engine {
 float Canvas::scale_factor() const {
   const float w = static_cast<float>(screen_width()), h = static_cast<float>(screen_height());
   if (!(w > 0 && h > 0 && reference.x > 0 && reference.y > 0)) return 1.0f;
+  if (fit) return std::min(w / reference.x, h / reference.y);
   const float lw = std::log2(w / reference.x), lh = std::log2(h / reference.y);
   return std::exp2(lw + (lh - lw) * match);
 }

@@ -12,6 +12,9 @@ class Canvas : public Component {
  public:
   glm::vec2 reference{1080.0f, 1920.0f};
   float match = 0.5f;  // 0: follow the width, 1: the height
+  // Instead of `match`: the whole reference always in view, by the smaller of the two ratios (a
+  // portrait layout on a landscape screen keeps its height and gains width at the sides).
+  bool fit = false;
   int sort_order = 0;  // higher draws on top and takes presses first
 
   // Drawable pixels per reference unit.

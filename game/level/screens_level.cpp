@@ -15,7 +15,7 @@ namespace {
 // One builder per panel; the order they are built in is the order they are drawn in.
 void build_game_screens() {
   ScreensContext s;
-  s.canvas = engine::ui::canvas("ScreensCanvas", 10);
+  s.canvas = screen_canvas("ScreensCanvas", 10);
   engine::GameObject* holder = engine::GameObject::create("UImanager");
   s.ui = holder->add<UImanager>();
   s.u = s.ui;

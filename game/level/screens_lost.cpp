@@ -3,7 +3,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
-#include "game/data/managerdata.h"
 #include "game/level/screens_parts.h"
 #include "game/screens/ShowCcterlost.h"
 #include "game/screens/UImanager.h"
@@ -19,32 +18,38 @@ void build_end_of_run(ScreensContext& s) {
   UImanager* ui = s.ui;
   engine::Ref<UImanager> u = s.u;
   GameObject* lost_card = nullptr;
-  GameObject* lost = dialog(canvas, "panellost", {920, 1200}, &lost_card);
+  GameObject* lost = dialog(canvas, "panellost", {920, 1600}, &lost_card);
   lost->get<engine::UIRect>()->offset = {0, 0};
+  // Just under the in-run score, which stays up.
   lost_card->get<engine::UIRect>()->offset = {0, -80};
   ui->panellost = lost;
   lost->add<ShowCcterlost>();
   text(lost_card, "Caption", Place::at({0.5f, 1}, {0, -100}, {800, 120}), "Run over", 100, kGold, true);
-  text(lost_card, "ScoreCaption", Place::at({0.5f, 1}, {0, -210}, {800, 70}), "Score", 52, kSoft);
+  // The chosen character, standing on the card between the title and the score.
+  GameObject* slot = engine::ui::panel(lost_card, "CharacterSlot", Place::at({0.5f, 1}, {0, -400}, {520, 440}),
+                                       glm::vec4(1, 1, 1, 0.06f), 60);
+  const CharacterStage stage = build_character_stage("showPlayeronlost", slot, {0, -500, 0});
+  ui->showPlayeronlost = stage.stage;
+  text(lost_card, "ScoreCaption", Place::at({0.5f, 1}, {0, -665}, {800, 70}), "Score", 52, kSoft);
   ui->yourcoinmuvingnow =
-      text(lost_card, "ScoreNow", Place::at({0.5f, 1}, {0, -310}, {800, 140}), "0", 130, glm::vec4(1), true);
+      text(lost_card, "ScoreNow", Place::at({0.5f, 1}, {0, -770}, {800, 130}), "0", 120, glm::vec4(1), true);
   Text* best_caption =
-      text(lost_card, "BestCaption", Place::at({0.5f, 1}, {-10, -430}, {400, 70}, {1, 0.5f}), "Best", 50, kSoft);
+      text(lost_card, "BestCaption", Place::at({0.5f, 1}, {-10, -880}, {400, 70}, {1, 0.5f}), "Best", 50, kSoft);
   best_caption->align = Text::Align::right;
   ui->yourcoinmuving =
-      text(lost_card, "Best", Place::at({0.5f, 1}, {10, -430}, {400, 70}, {0, 0.5f}), "0", 56, kGold, true);
+      text(lost_card, "Best", Place::at({0.5f, 1}, {10, -880}, {400, 70}, {0, 0.5f}), "0", 56, kGold, true);
   ui->yourcoinmuving->align = Text::Align::left;
   ui->showhighscoreinpanellost =
-      text(lost_card, "BestStored", Place::at({0.5f, 1}, {0, -500}, {600, 50}), "", 1, glm::vec4(0));
+      text(lost_card, "BestStored", Place::at({0.5f, 1}, {0, -920}, {600, 50}), "", 1, glm::vec4(0));
   ui->showhighscoreinpanellost->game_object()->set_active(false);
-  GameObject* row =
-      engine::ui::panel(lost_card, "Tally", Place::at({0.5f, 1}, {0, -600}, {800, 130}), glm::vec4(0, 0, 0, 0.35f), 40);
-  engine::ui::icon(row, "CoinIcon", Place::at({0, 0.5f}, {80, 0}, {90, 90}), "coin");
-  ui->yourcoinnow = text(row, "CoinsNow", Place::at({0, 0.5f}, {240, 0}, {220, 100}), "0", 70, glm::vec4(1), true);
-  text(row, "OwnedCaption", Place::at({0, 0.5f}, {400, 0}, {120, 100}), "total", 36, kSoft);
-  ui->yourcoin = text(row, "CoinsOwned", Place::at({0, 0.5f}, {530, 0}, {160, 100}), "0", 44, kSoft);
-  engine::ui::icon(row, "KeyIcon", Place::at({1, 0.5f}, {-180, 0}, {90, 90}), "key");
-  ui->yourkeytxt = text(row, "Keys", Place::at({1, 0.5f}, {-70, 0}, {120, 100}), "0", 60, glm::vec4(1), true);
+  GameObject* row = engine::ui::panel(lost_card, "Tally", Place::at({0.5f, 1}, {0, -1010}, {800, 130}),
+                                      glm::vec4(0, 0, 0, 0.35f), 40);
+  engine::ui::icon(row, "CoinIcon", Place::at({0, 0.5f}, {70, 0}, {90, 90}), "coin");
+  ui->yourcoinnow = text(row, "CoinsNow", Place::at({0, 0.5f}, {200, 0}, {150, 100}), "0", 70, glm::vec4(1), true);
+  text(row, "OwnedCaption", Place::at({0, 0.5f}, {340, 0}, {100, 100}), "total", 36, kSoft);
+  ui->yourcoin = text(row, "CoinsOwned", Place::at({0, 0.5f}, {460, 0}, {130, 100}), "0", 44, kSoft);
+  engine::ui::icon(row, "KeyIcon", Place::at({0, 0.5f}, {620, 0}, {90, 90}), "key");
+  ui->yourkeytxt = text(row, "Keys", Place::at({0, 0.5f}, {730, 0}, {120, 100}), "0", 60, glm::vec4(1), true);
   engine::Button* again = engine::ui::button(lost_card, "Playagainshowhide", Place::at({0.5f, 0}, {0, 370}, {700, 200}),
                                              "Play again", kGreen);
   ui->Playagainshowhide = again->game_object();
@@ -61,12 +66,7 @@ void build_end_of_run(ScreensContext& s) {
   on_tap(lostshop, [u] {
     if (u) u->onpenshopEarm();
   });
-  GameObject* beside =
-      engine::ui::widget(canvas, "showPlayeronlost", Place::at({0.5f, 1}, {0, -40}, {300, 500}, {0.5f, 1}));
-  ui->showPlayeronlost = beside;
-  // Small enough to stand between the score and the coins at the top.
-  beside->get<engine::UIRect>()->scale = glm::vec2(0.55f);
-  portraits(beside);
+  GameObject* beside = stage.stage;
   s.hidden.push_back(beside);
 }
 

@@ -33,6 +33,9 @@ inline constexpr glm::vec4 kRed{0.9f, 0.28f, 0.3f, 1.0f};
 inline constexpr glm::vec4 kGold{1.0f, 0.85f, 0.3f, 1.0f};
 inline constexpr glm::vec4 kSoft{0.8f, 0.85f, 1.0f, 1.0f};
 
+// A canvas of the game's screens: the whole portrait layout stays in view on any screen, a
+// landscape one gaining room at the sides.
+engine::GameObject* screen_canvas(const std::string& name, int sort_order = 0);
 // Every button of the screens clicks.
 void on_tap(engine::Button* b, std::function<void()> action);
 // A label of the screens: outlined, shrinking to fit its box.
@@ -45,8 +48,14 @@ engine::Text* counter(engine::GameObject* parent, const std::string& name, const
 engine::GameObject* dialog(engine::GameObject* parent, const std::string& name, glm::vec2 card_size,
                            engine::GameObject** card);
 
-// A stand-in portrait of each character, one child per character named by its key.
-void portraits(engine::GameObject* parent);
+// The chosen character as a 3D model on a panel: a stage at `at` (far from the track) whose
+// overlay camera draws into the widget `slot`. The stage is shown while the panel needs it;
+// `models` holds one model per character, named by its key.
+struct CharacterStage {
+  engine::GameObject* stage = nullptr;
+  engine::GameObject* models = nullptr;
+};
+CharacterStage build_character_stage(const std::string& name, engine::GameObject* slot, glm::vec3 at);
 
 // What every panel builder of the game level works with.
 struct ScreensContext {

@@ -19,7 +19,7 @@ using engine::GameObject;
 using engine::ui::Place;
 
 void build_splash_scene() {
-  GameObject* canvas = engine::ui::canvas("SplashCanvas");
+  GameObject* canvas = screen_canvas("SplashCanvas");
   engine::ui::panel(canvas, "Backdrop", Place::fill(), glm::vec4(0.05f, 0.07f, 0.16f, 1));
   text(canvas, "Title", Place::at({0.5f, 0.5f}, {0, 80}, {1000, 220}), "QUILLO HERO", 160, kGold, true)->outline = 8;
   text(canvas, "Tagline", Place::at({0.5f, 0.5f}, {0, -90}, {900, 90}), "Run the rails. Dodge the inspector.", 50,
@@ -54,7 +54,7 @@ void build_title_backdrop() {
 
 void build_title_scene() {
   build_title_backdrop();
-  GameObject* canvas = engine::ui::canvas("MainMenuCanvas");
+  GameObject* canvas = screen_canvas("MainMenuCanvas");
   // Shades at the top and the bottom keep the title and the buttons readable over the 3D view.
   engine::ui::panel(canvas, "TopShade", {{0, 1}, {1, 1}, {0, 0}, {0, 560}, {0.5f, 1}},
                     glm::vec4(0.05f, 0.07f, 0.16f, 0.55f));

@@ -1,10 +1,10 @@
 // The widgets every screen of the game is made of.
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/data/Soundmanager.h"
-#include "game/data/managerdata.h"
 #include "game/level/screens_parts.h"
 
 namespace game::level {
@@ -12,6 +12,12 @@ namespace game::level {
 using engine::GameObject;
 using engine::Text;
 using engine::ui::Place;
+
+GameObject* screen_canvas(const std::string& name, int sort_order) {
+  GameObject* c = engine::ui::canvas(name, sort_order);
+  c->get<engine::Canvas>()->fit = true;
+  return c;
+}
 
 void on_tap(engine::Button* b, std::function<void()> action) {
   if (!b) return;
@@ -51,23 +57,6 @@ GameObject* dialog(GameObject* parent, const std::string& name, glm::vec2 card_s
   layer->get<engine::Image>()->blocks_pointer = true;
   *card = engine::ui::panel(layer, "Card", Place::at({0.5f, 0.5f}, {0, 0}, card_size), kCard, 48);
   return layer;
-}
-
-// A stand-in portrait of each character for the new-best and end-of-run screens.
-void portraits(GameObject* parent) {
-  static const unsigned kShirts[16] = {0xe8463c, 0xf28fc0, 0x8a5a3c, 0x3cb371, 0x2f5fd0, 0xdddddd, 0xc0392b, 0xf5c542,
-                                       0xff7ab8, 0x6c5ce7, 0x1abc9c, 0xe67e22, 0x95a5a6, 0x34495e, 0x16a085, 0xd63031};
-  for (size_t k = 0; k < managerdata::kCharacters.size(); ++k) {
-    const std::string key(managerdata::kCharacters[k]);
-    GameObject* who = engine::ui::widget(parent, key, Place::fill());
-    const unsigned c = kShirts[k];
-    const glm::vec4 shirt{((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1.0f};
-    engine::ui::panel(who, "Body", Place::at({0.5f, 0}, {0, 20}, {240, 260}, {0.5f, 0}), shirt, 90);
-    engine::ui::panel(who, "Head", Place::at({0.5f, 0}, {0, 300}, {170, 170}, {0.5f, 0}),
-                      glm::vec4(0.98f, 0.82f, 0.66f, 1), 85);
-    engine::ui::panel(who, "Cap", Place::at({0.5f, 0}, {0, 420}, {190, 70}, {0.5f, 0}),
-                      shirt * 0.8f + glm::vec4(0, 0, 0, 0.2f), 30);
-  }
 }
 
 }  // namespace game::level

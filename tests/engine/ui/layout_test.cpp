@@ -12,6 +12,7 @@ struct ScreenCase {
   const char* name;
   int w, h;
   float scale;  // pixels per reference unit
+  bool fit = false;
 };
 
 class LayoutScreenTest : public ui_support::UiTest, public ::testing::WithParamInterface<ScreenCase> {};
@@ -19,6 +20,7 @@ class LayoutScreenTest : public ui_support::UiTest, public ::testing::WithParamI
 TEST_P(LayoutScreenTest, CornerWidgetKeepsItsMarginsScaledFromTheReference) {
   const ScreenCase& c = GetParam();
   fx->engine->set_screen_size(c.w, c.h);
+  canvas->get<engine::Canvas>()->fit = c.fit;
   UIRect* r = engine::ui::widget(canvas, "Pause", {{1, 1}, {1, 1}, {-20, -20}, {200, 100}, {1, 1}})->get<UIRect>();
   UIRect* bar = engine::ui::widget(canvas, "Bar", Place::fill(10))->get<UIRect>();
   frame();
@@ -40,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutScreenTest,
                          ::testing::Values(ScreenCase{"half_reference", 540, 960, 0.5f},
                                            ScreenCase{"reference", 1080, 1920, 1.0f},
                                            // A square screen blends the two ratios (1 and 0.5625).
-                                           ScreenCase{"square", 1080, 1080, 0.75f}),
+                                           ScreenCase{"square", 1080, 1080, 0.75f},
+                                           // Fitted, the whole reference stays in view.
+                                           ScreenCase{"fit_landscape", 1280, 720, 0.375f, true},
+                                           ScreenCase{"fit_tall_phone", 1080, 2340, 1.0f, true},
+                                           ScreenCase{"fit_reference", 1080, 1920, 1.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class LayoutTest : public ui_support::UiTest {};
