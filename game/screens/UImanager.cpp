@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/open_url.h"
 #include "engine/store/store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/data/Soundmanager.h"
@@ -520,6 +521,11 @@ void UImanager::DeleteAllSlider() {
 
 void UImanager::cliconthesetting() {
   LoadDataSound();
+  // Over a paused run nothing of the run shows through (the score would read through the
+  // menu); over the menu the dialog only dims it.
+  if (showsetting) {
+    if (auto* backdrop = showsetting->get<engine::Image>()) backdrop->color.w = inthepanelpause::ispause ? 1.0f : 0.55f;
+  }
   show(showsetting, true);
 }
 

@@ -1,5 +1,7 @@
 #include "game/screens/openitrotxt.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui_rect.h"
@@ -30,15 +32,21 @@ Routine openitrotxt::Effcts() {
 }
 
 Routine openitrotxt::Effctsitem(engine::Ref<engine::GameObject> line) {
+  const int index = x;
   x += 1;
   // Only the routine of the last line leads on to the slide-out, once that line has arrived.
   const bool last = x == static_cast<int>(text.size());
+  // The first line stops at 40 % of the height, each next one a line's height lower, landing
+  // exactly there: the story reads as a stack, each line clear of the others.
   const float top = static_cast<float>((engine::screen_height() / 10) * 4);
   int counter = 0;
   for (;;) {
     engine::UIRect* r = line ? line->get<engine::UIRect>() : nullptr;
-    if (!r || !(r->position().y < top) || counter >= 100) break;
-    r->translate({0, 15});
+    if (!r) break;
+    const float stop = top - static_cast<float>(index) * r->pixel_size().y;
+    const float y = r->position().y;
+    if (!(y < stop) || counter >= 100) break;
+    r->translate({0, std::min(15.0f, stop - y)});
     ++counter;
     co_await wait_seconds(0.001);
   }

@@ -1,6 +1,7 @@
 // Pause, the 3-2-1 countdown, settings over the pause menu, and the intro text.
 #include "engine/anim/animator.h"
 #include "engine/anim/clip.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/screens/openitrotxt.h"
 #include "tests/game/screens/screens_fixture.h"
@@ -90,6 +91,31 @@ TEST_F(Pause, SettingsFromThePauseMenuClearTheirFlagOnClose) {
   EXPECT_FALSE(pp()->panelmain->active_self());
 }
 
+// Over a paused run the settings hide it all (the in-run score showed through); over the menu
+// they only dim it.
+TEST_F(Pause, SettingsFromThePauseMenuHaveAnOpaqueBackdrop) {
+  auto backdrop = [&] { return ui->showsetting->get<engine::Image>()->color.w; };
+  to_menu();
+  ASSERT_TRUE(click("btnsetinginthemain"));
+  frames(1);
+  EXPECT_LT(backdrop(), 1.0f);
+  ASSERT_TRUE(click("btnclosesetting"));
+  ASSERT_TRUE(click("btnplay"));
+  seconds(1.0);
+  game::Playermuving::speedmuving = 16;
+  ASSERT_TRUE(click("BtnPause"));
+  frames(1);
+  ASSERT_TRUE(click("btnpausesettings"));
+  frames(1);
+  EXPECT_EQ(backdrop(), 1.0f);
+  ASSERT_TRUE(shown(ui->showsetting));
+  const auto k = ui->showsetting->get<engine::UIRect>()->corners();
+  EXPECT_LE(k[0].x, 0.0f);
+  EXPECT_LE(k[0].y, 0.0f);
+  EXPECT_GE(k[2].x, static_cast<float>(engine::screen_width()));
+  EXPECT_GE(k[2].y, static_cast<float>(engine::screen_height()));
+}
+
 TEST_F(ScreensFixture, SettingsFromTheMenuLeaveThePauseFlagAlone) {
   to_menu();
   ASSERT_TRUE(click("btnsetinginthemain"));
@@ -133,14 +159,16 @@ TEST_F(ScreensFixture, IntroLinesRiseThenSlideOutAfterTheLast) {
   const float top = static_cast<float>((engine::screen_height() / 10) * 4);
   auto rect = [&](size_t k) { return it->text[k]->get<engine::UIRect>(); };
   const float start_x = rect(0)->position().x;
-  // The clip starts the text 0.3 s in; the lines rise by 15 a frame until they pass 40 %.
+  const float line = rect(0)->pixel_size().y;
+  // The clip starts the text 0.3 s in; the lines rise by 15 a frame, the first to 40 % of the
+  // height, each next one a line lower: a stack, not a pile.
   int last_stop = -1;
   for (int f = 0; f < 400 && last_stop < 0; ++f) {
     frames(1);
-    if (rect(4)->position().y >= top) last_stop = f;
+    if (rect(4)->position().y >= top - 4 * line) last_stop = f;
   }
   ASSERT_GE(last_stop, 0);
-  for (size_t k = 0; k < 5; ++k) EXPECT_GE(rect(k)->position().y, top);
+  for (size_t k = 0; k < 5; ++k) EXPECT_FLOAT_EQ(rect(k)->position().y, top - static_cast<float>(k) * line) << k;
   seconds(1.4);
   EXPECT_FLOAT_EQ(rect(0)->position().x, start_x);  // still waiting
   seconds(0.2);
