@@ -68,6 +68,14 @@ std::vector<engine::mesh::Part> wagon_parts(glm::vec4 body) {
           block({0, 0.25f, -3.5f}, {2.0f, 0.5f, 1.4f}, kit::rgb(0x2a2d36))};
 }
 
+// The crossing trains lead with a cab: a windscreen and a lamp on their front (+z) end.
+std::vector<engine::mesh::Part> with_cab(std::vector<engine::mesh::Part> parts) {
+  using kit::block;
+  parts.push_back(block({0, 2.25f, 6.02f}, {2.1f, 0.9f, 0.08f}, kit::rgb(0x1c2433), 0.05f));
+  parts.push_back(block({0, 0.95f, 6.03f}, {0.6f, 0.3f, 0.08f}, kit::rgb(0xfff2b0), 0.05f));
+  return parts;
+}
+
 }  // namespace
 
 void build_intro_scenery() {
@@ -93,24 +101,28 @@ void build_intro_scenery() {
   }
   m->CSSidie = waiting;
 
-  // Two trains cross the far end of the yard, one each way.
+  // Two trains cross the far end of the yard, one each way. Both face +x; the right one travels
+  // backwards along that axis, so its model is turned round to lead with its cab.
   for (const char* name : {"Shipmuvingleft", "Shipmuvingright"}) {
     const bool left = std::string(name) == "Shipmuvingleft";
-    engine::GameObject* t = solid(name, root, wagon_parts(left ? kit::rgb(0x4d8de0) : kit::rgb(0xd0504a)),
-                                  left ? "intro_wagon_blue" : "intro_wagon_red");
+    engine::GameObject* t = engine::GameObject::create(name, root);
+    engine::GameObject* model = solid("Model", t, with_cab(wagon_parts(left ? kit::rgb(0x4d8de0) : kit::rgb(0xd0504a))),
+                                      left ? "intro_wagon_blue" : "intro_wagon_red");
+    if (!left) model->transform.set_local_euler_angles({0, 180, 0});
     t->transform.set_position({left ? -40.0f : -10.0f, 0, left ? 60.0f : 75.0f});
     t->transform.set_euler_angles({0, 90, 0});
     t->add<ShipMuvinginItro>();
   }
 
-  // The new-best sign: it slides in toward its mark when a best is beaten.
-  engine::GameObject* sign = solid("NewHighscoreSign", root,
+  // The new-best sign: it slides in toward its mark when a best is beaten. It stands on its own,
+  // not with the intro scenery: it stays until the runner has passed it.
+  engine::GameObject* sign = solid("NewHighscoreSign", nullptr,
                                    {kit::block({0, 2.4f, 0}, {3.2f, 1.2f, 0.2f}, kit::rgb(0xffd84d), 0.1f),
                                     kit::rod({-1.2f, 0, 0}, 0.08f, 2.0f, kit::rgb(0x7a7f8c)),
                                     kit::rod({1.2f, 0, 0}, 0.08f, 2.0f, kit::rgb(0x7a7f8c))},
                                    "newbest_sign");
   sign->transform.set_position({-5.5f, 0, 12});
-  engine::GameObject* mark = engine::GameObject::create("NewHighscoreMark", root);
+  engine::GameObject* mark = engine::GameObject::create("NewHighscoreMark");
   mark->transform.set_position({-5.5f, 0, 9});
   sign->add<NewHighscore>()->getnewPosition = mark;
 }

@@ -13,9 +13,15 @@ void ShipMuvinginItro::start() {
 void ShipMuvinginItro::update() {
   engine::Transform& t = transform();
   t.translate({0, 0, speed * static_cast<float>(engine::time::delta())});
+  // Round and round over the same hundred units, whichever way the train goes: one going +x
+  // comes back at 10 or more, one going -x at -90 or less.
+  const float heading = t.forward().x * speed;
   glm::vec3 p = t.position();
-  if (p.x >= 10) {
-    p.x -= 100;
+  if (heading >= 0 && p.x >= kWrapEnd) {
+    p.x -= kWrapLength;
+    t.set_position(p);
+  } else if (heading < 0 && p.x <= kWrapEnd - kWrapLength) {
+    p.x += kWrapLength;
     t.set_position(p);
   }
 }

@@ -6,6 +6,7 @@ namespace game {
 
 class ShipMuvinginItro : public engine::Behaviour {
  public:
+  static constexpr float kWrapEnd = 10, kWrapLength = 100;
   float speed = 10;
   void start() override;
   void update() override;
