@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/data/managerdata.h"
+#include "game/level/items_level.h"
 #include "game/level/runner_prefab.h"
 
 namespace game::level {
@@ -13,6 +14,7 @@ void build() {
   build_runner({0, 0.8f, 0});
   build_input_objects();
   build_track_objects();
+  build_item_objects();
   build_camera_and_chaser();
   build_screens();
 }

@@ -245,6 +245,8 @@ void UImanager::playAgain() {
   if (timeriteam) timeriteam->game_object()->set_active(false);
   show(paneloading, false);
   links::rig_playallgame();
+  // The sensor went off when the offer ran out; without it this run's coins would never wake.
+  links::sensors_rotation(true);
   start_routine(playagain());
   showitembuyflylong();
   links::chaser_reset();

@@ -7,6 +7,7 @@
 #include "game/chase/Perencamera.h"
 #include "game/chase/emty.h"
 #include "game/chase/folow.h"
+#include "game/chase/goodCPU.h"
 #include "game/runner/Playermuving.h"
 #include "game/track/Makesupway.h"
 
@@ -69,8 +70,8 @@ void set_camera_far(float f) {
   if (engine::Camera* c = follow_camera()) c->far_plane = f;
 }
 
-void sensors_rotation(bool) {
-  // The activation sensors (and their start rotation) are not in the level yet.
+void sensors_rotation(bool on) {
+  if (goodCPU* g = goodCPU::intance.get()) g->GetStartrotay(on);
 }
 
 void runner_enter_die_quietly() {

@@ -23,7 +23,7 @@ void camera_effect();
 // The follow camera's far plane; a negative value when there is no camera.
 float camera_far();
 void set_camera_far(float f);
-void sensors_rotation(bool on);  // the sensor volumes' start rotation
+void sensors_rotation(bool on);  // the main sensor volume on or off
 
 // Runner and track.
 void runner_enter_die_quietly();  // the death pose without reporting the loss again

@@ -1,6 +1,7 @@
 #include "game/track/Makesupway.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -450,7 +451,9 @@ Routine Makesupway::build_pattern(int n, float z0) {
   for (int r = 1; r <= kRows; ++r) {
     locationemty.z = z0 + 8.0f * static_cast<float>(r);
     co_await wait_seconds(delayy);
-    if (n == 4 && r == 6) start_routine(createallitem(z0 + 33, 11));
+    // Builder 4's item stays where the pattern was built, behind the start line: it never
+    // moves with the pattern.
+    if (n == 4 && r == 6) start_routine(createallitem(z0 + 33, static_cast<int>(createitemposition::jumpupbetten)));
     for (const Entry& e : parse_row(kPatternRows[n][r - 1])) {
       // Builder 2 lays the right-lane trains of its second half only while the train
       // template is there.
@@ -755,7 +758,64 @@ Routine Makesupway::CreaTeCoinInmap5() {
   ismakecoin = true;
 }
 
-Routine Makesupway::createallitem(float, int) { co_return; }
+
+// ---------------------------------------------------------------------------------------------
+// Item spots
+
+namespace {
+
+// x and y of each item spot position; NAN keeps the height of the spot before.
+struct SpotPlace {
+  float x, y;
+};
+constexpr SpotPlace kSpotPlaces[12] = {
+    {lanes::kLeft, 0.7f}, {lanes::kRight, 0.7f}, {lanes::kMiddle, 0.7f},  // on the ground
+    {lanes::kLeft, 4.0f}, {lanes::kRight, 4.0f}, {lanes::kMiddle, 4.0f},  // on a train roof
+    {lanes::kLeft, NAN},  {lanes::kRight, NAN},  {lanes::kMiddle, NAN},   // at the last height
+    {lanes::kLeft, 6.7f}, {lanes::kRight, 6.7f}, {lanes::kMiddle, 6.7f},  // a jump above a roof
+};
+
+// The draw of one spot, r in [0, 16): six of the sixteen leave the spot empty and the gun has
+// two, so guns turn up twice as often as any other power-up.
+constexpr const char* kSpotDraw[16] = {"x2coin", "giay",  "hutcoin", "baycoin", "baylongcoin", "key",
+                                       "box",    "van",   "gun",     "gun",     nullptr,       nullptr,
+                                       nullptr,  nullptr, nullptr,   nullptr};
+
+}  // namespace
+
+const engine::Template& Makesupway::item_template(std::string_view drawname) const {
+  static const engine::Template none;
+  if (drawname == "x2coin") return makeitemx2coin;
+  if (drawname == "giay") return makeitemnhay;
+  if (drawname == "hutcoin") return makeitemhutcoin;
+  if (drawname == "baycoin") return makeitembay;
+  if (drawname == "baylongcoin") return makeitembaylong;
+  if (drawname == "key") return makeitemkey;
+  if (drawname == "box") return makeitembox;
+  if (drawname == "van") return makeitemvan;
+  if (drawname == "gun") return makeitemgun;
+  return none;
+}
+
+Routine Makesupway::createallitem(float transformz, int stylecreate) {
+  tranformitem.z = transformz;
+  if (stylecreate >= 0 && stylecreate < 12) {
+    const SpotPlace& at = kSpotPlaces[stylecreate];
+    tranformitem.x = at.x;
+    if (!std::isnan(at.y)) tranformitem.y = at.y;
+  } else {
+    engine::log::warn("item spot: unknown position {}, the item stays where the last one was", stylecreate);
+  }
+  const char* drawn = kSpotDraw[engine::random().range(0, 16)];
+  if (drawn) {
+    const engine::Template& t = item_template(drawn);
+    if (t) {
+      if (GameObject* item = engine::instantiate(t, tranformitem, transform().rotation()))
+        ManagerAllitem.emplace_back(item);
+    }
+  }
+  co_await next_frame();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Clean-up

@@ -100,6 +100,8 @@ class Makesupway : public engine::Behaviour {
   bool AlowlcreatecoinforFly = true;
   bool ismakecoin = true;
   List ManagerAllcoin, ManagerAllitem;
+  // Where the next item spot puts its item; x and y stay from one spot to the next.
+  glm::vec3 tranformitem{0};
 
   // --- clean-up ---
   float muving = -300;
@@ -149,7 +151,11 @@ class Makesupway : public engine::Behaviour {
   engine::Routine createcoinforitemflylong(float tranformzst);
   engine::Routine CreateCoinWenDie(float ztranform);
   engine::Routine CreaTeCoinInmap5();
+  // One item spot: maybe a power-up at `transformz` in position `stylecreate`
+  // (a createitemposition value).
   engine::Routine createallitem(float transformz, int stylecreate);
+  // The item template by its draw name ("x2coin", "giay", ... "gun"); an empty one for any other.
+  const engine::Template& item_template(std::string_view drawname) const;
 
   // Clean-up after a death, a revive or a hoverboard rescue.
   engine::Routine MuvingbackAllemtyWendie();
