@@ -8,6 +8,7 @@
 #include "game/chase/Perencamera.h"
 #include "game/chase/emty.h"
 #include "game/chase/folow.h"
+#include "game/chase/goodCPU.h"
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
 #include "game/runner/run_state.h"
@@ -80,6 +81,7 @@ const std::vector<Restore> kClassState = {
     fresh(Perencamera::isfolowwenstartnew),
     empty(Camerafolow::camfolowplayer),
     fresh(Camerafolow::speed),
+    empty(goodCPU::intance),
     // the screens
     fresh(UImanagerShared::coinmuving),
     fresh(UImanagerShared::coin_),

@@ -758,7 +758,6 @@ Routine Makesupway::CreaTeCoinInmap5() {
   ismakecoin = true;
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Item spots
 

@@ -128,7 +128,8 @@ TEST_F(Sensors, WhatPassesBehindTheRunnerGoes) {
     engine::Ref<GameObject> ref = o;
     frames();
     ASSERT_TRUE(ref) << c.what;
-    engine::Behaviour* b = is_coin ? static_cast<engine::Behaviour*>(o->get<game::Chekdestroi>()) : o->get<game::Intheitem>();
+    engine::Behaviour* b =
+        is_coin ? static_cast<engine::Behaviour*>(o->get<game::Chekdestroi>()) : o->get<game::Intheitem>();
     EXPECT_EQ(b->enabled(), c.turns) << c.what;
     EXPECT_EQ(o->child(0)->active_self(), c.shown) << c.what;
     // Still far ahead of the runner's back: it stays.

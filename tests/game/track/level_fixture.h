@@ -10,6 +10,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "game/chase/goodCPU.h"
+#include "game/class_state.h"
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
 #include "game/level/mainlv.h"
@@ -25,14 +26,7 @@
 namespace level_test {
 
 inline void reset_statics() {
-  track_test::reset_track_statics();
-  game::UImanager::coinmuving = 0;
-  game::UImanager::coin_ = 0;
-  game::UImanager::coinforuplv = 5000;
-  game::Delaystart::delaysecons = 3;
-  game::inthepanelpause::ispause = false;
-  game::Soundmanager::pitchsound = 0.75f;
-  game::goodCPU::intance = nullptr;
+  game::reset_class_state();
   engine::time::set_scale(1);
 }
 
