@@ -24,6 +24,8 @@ struct CoinFixture : TrackFixture {
   void set_up() {
     build();
     finish_startup();
+    // The start-up patterns' layouts go on laying figures a while longer.
+    seconds(3.0);
     mark = gen->ManagerAllcoin.size();
   }
   std::vector<GameObject*> laid() const {
