@@ -4,22 +4,27 @@
 //   bench_game_bench                  the figures (mean and p99 frame cost, shares, allocations, memory)
 //   bench_game_bench --frames N       N frames at seed 1 and nothing timed: for callgrind, whose
 //                                     instruction count is then the same run after run
+//   bench_game_bench --trace-allocations N   prints where the first N allocations of steady
+//                                     play come from (stderr)
+//
+// Heap allocations are counted at the C allocator (see alloc_count.h): malloc, calloc,
+// realloc, memalign, aligned_alloc, posix_memalign, valloc; operator new and aligned new reach
+// them from inside libstdc++.
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "bench/alloc_count.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -29,24 +34,6 @@
 #include "game/autoplay/hooks.h"
 #include "game/game.h"
 #include "game/runner/run_state.h"
-
-// Every heap allocation of the process is counted.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-void* operator new(size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -86,8 +73,10 @@ long peak_rss_kb() {
 
 int main(int argc, char** argv) {
   int64_t fixed_frames = -1;
+  int trace = 0;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--frames") fixed_frames = std::atoll(argv[i + 1]);
+    if (std::string(argv[i]) == "--trace-allocations") trace = std::atoi(argv[i + 1]);
   }
   setenv("ALSOFT_DRIVERS", "null", 0);
   engine::log::init("");
@@ -129,13 +118,23 @@ int main(int argc, char** argv) {
   std::vector<double> cost, physics, updates;
   uint64_t frames = 0, allocs_steady = 0, steady_frames = 0;
   const double warm_until = 30.0;  // game seconds before allocations count as steady play
+  if (!bench::hooks_see_every_path()) std::printf("warning: the allocation hooks miss some allocations\n");
+  cost.reserve(20000);
+  physics.reserve(20000);
+  updates.reserve(20000);
+  bool tracing = false;
   while (eng.time().time < 300.0) {
+    if (trace > 0 && !tracing && game::PlayermuvingShared::isplay && eng.time().time > warm_until) {
+      tracing = true;
+      bench::trace_allocations(trace);
+    }
+    // The built-in player's own work counts too: it plays like a part of the game.
+    const uint64_t a0 = bench::allocations();
     bot->before_frame(eng, pressing);
-    const uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
     const auto t0 = clock_type::now();
     eng.frame(dt);
     const double total = since(t0);
-    const uint64_t a1 = g_allocations.load(std::memory_order_relaxed);
+    const uint64_t a1 = bench::allocations();
     ++frames;
     if (!game::PlayermuvingShared::isplay) continue;
     cost.push_back(total);

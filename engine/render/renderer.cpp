@@ -285,27 +285,36 @@ void Renderer::bind_instances(size_t first) {
 // ---- the frame -------------------------------------------------------------------------
 
 void Renderer::render() {
-  if (!enabled_ || !gl_ready_) return;
-  if (context_ != gl::context_serial()) {
+  if (!enabled_) return;
+  if (gl_ready_ && context_ != gl::context_serial()) {
     // A new context (the window was made again): everything is uploaded afresh.
     gl_ready_ = false;
     if (!attach_gl()) return;
   }
+  const bool drawing = gl_ready_;
+  if (!drawing && !count_without_gl_) return;
   Engine* e = Engine::current();
   const int w = std::max(e->screen_width(), 1), h = std::max(e->screen_height(), 1);
   stats_ = {};
-  glViewport(0, 0, w, h);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(env_.sky_horizon.x, env_.sky_horizon.y, env_.sky_horizon.z, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (Camera* cam = main_camera()) draw_scene(*cam, w, h);
-  draw_ui(w, h);
-  draw_overlays(w, h);
-  glBindVertexArray(0);
+  draws_.clear();
+  if (drawing) {
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(env_.sky_horizon.x, env_.sky_horizon.y, env_.sky_horizon.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  if (Camera* cam = main_camera()) {
+    plan_scene(*cam, w, h);
+    if (drawing) submit_scene();
+  }
+  plan_ui();
+  if (drawing) submit_ui(w, h);
+  draw_overlays(w, h, drawing);
+  if (drawing) glBindVertexArray(0);
 }
 
-void Renderer::draw_overlays(int w, int h) {
+void Renderer::draw_overlays(int w, int h, bool drawing) {
   overlays_.clear();
   for (Camera* c : cameras_) {
     if (c->overlay && !c->game_object()->destroying()) overlays_.push_back(c);
@@ -320,15 +329,17 @@ void Renderer::draw_overlays(int w, int h) {
     const int vw = std::min(static_cast<int>(std::lround(v.z * static_cast<float>(w))), w - x);
     const int vh = std::min(static_cast<int>(std::lround(v.w * static_cast<float>(h))), h - y);
     if (vw <= 0 || vh <= 0) continue;
+    plan_scene(*c, vw, vh);
+    if (!drawing) continue;
     glViewport(x, y, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, vw, vh);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    draw_scene(*c, vw, vh);
+    submit_scene();
     glDisable(GL_SCISSOR_TEST);
   }
-  glViewport(0, 0, w, h);
+  if (drawing) glViewport(0, 0, w, h);
 }
 
 void Renderer::gather(const Camera& cam, const glm::mat4& view_proj) {
@@ -358,7 +369,11 @@ void Renderer::gather(const Camera& cam, const glm::mat4& view_proj) {
       ++stats_.culled;
       continue;
     }
-    while (m->lod() && depth > m->lod_distance()) m = m->lod().get();
+    // The level of detail goes by the nearest point of the object, so a long piece of scenery
+    // that reaches up to the camera keeps its detail where it is close.
+    const float nearest = depth - r->cached_radius;
+    while (m->lod() && nearest > m->lod_distance()) m = m->lod().get();
+    if (m->triangle_count() == 0) continue;  // a level of detail that leaves the object out
     const Material& mat = r->material;
     const float emission = mat.kind == Material::Kind::emissive ? mat.emission : 0.0f;
     instances_.push_back({world, mat.color, {emission, 0.0f, fog_on(mat), 0.0f}});
@@ -387,11 +402,21 @@ void Renderer::gather(const Camera& cam, const glm::mat4& view_proj) {
   }
 }
 
-void Renderer::draw_scene(const Camera& cam, int w, int h) {
+void Renderer::count_draw(const Mesh* m, size_t count) {
+  if (count == 0 || m->vertices().empty() || m->indices().empty()) return;
+  ++stats_.draw_calls;
+  stats_.instances += static_cast<int>(count);
+  stats_.triangles += static_cast<int>(m->triangle_count() * count);
+  draws_.push_back({m, static_cast<int>(count)});
+}
+
+void Renderer::plan_scene(const Camera& cam, int w, int h) {
   const float aspect = static_cast<float>(w) / static_cast<float>(h);
-  const glm::mat4 view_proj = cam.view_projection(aspect);
-  const glm::vec3 eye = cam.transform().position();
-  gather(cam, view_proj);
+  view_proj_ = cam.view_projection(aspect);
+  eye_ = cam.transform().position();
+  ortho_ = cam.orthographic;
+  sky_ = !cam.overlay;
+  gather(cam, view_proj_);
 
   // Shadows: a dark disc on the ground under each flagged renderer within draw distance (one
   // just out of view may still cast into it), fainter and wider the higher the object is.
@@ -399,7 +424,7 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
   for (MeshRenderer* r : renderers_) {
     if (!r->cast_shadow || !r->visible || !r->mesh || r->game_object()->destroying()) continue;
     if (!cam.draws_layer(r->game_object()->layer())) continue;
-    if (glm::dot(r->cached_centre - eye, cam.transform().forward()) > cam.draw_distance(r->game_object()->layer()))
+    if (glm::dot(r->cached_centre - eye_, cam.transform().forward()) > cam.draw_distance(r->game_object()->layer()))
       continue;
     const glm::mat4 world = r->world_matrix();
     const glm::vec3 half = world_half_extents(world, r->mesh->bounds());
@@ -416,7 +441,7 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
     instances_.push_back(
         {model, {1.0f, 1.0f, 1.0f, env_.shadow_strength * fade}, {1.0f, 1.0f, env_.fog ? 1.0f : 0.0f, 0.0f}});
   }
-  const size_t shadow_count = instances_.size() - shadow_first_instance;
+  shadow_count_ = instances_.size() - shadow_first_instance;
 
   // Everything goes to the GPU in draw order, in one upload: solid groups by mesh, nearest
   // group first and near to far inside each (hidden pixels are then rejected before shading,
@@ -439,10 +464,26 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
   for (const Group& g : groups_) {
     for (size_t i = g.begin; i < g.end; ++i) staging_.push_back(instances_[opaque_[i].instance]);
   }
-  for (size_t i = 0; i < shadow_count; ++i) staging_.push_back(instances_[shadow_first_instance + i]);
+  for (size_t i = 0; i < shadow_count_; ++i) staging_.push_back(instances_[shadow_first_instance + i]);
   for (const Item& it : transparent_) staging_.push_back(instances_[it.instance]);
+
+  // What submit_scene will draw, counted the same way it draws it.
+  for (const Group& g : groups_) count_draw(opaque_[g.begin].mesh, g.end - g.begin);
+  if (sky_) ++stats_.draw_calls;
+  count_draw(shadow_mesh_.get(), shadow_count_);
+  for (size_t i = 0; i < transparent_.size();) {
+    size_t j = i + 1;
+    while (j < transparent_.size() && transparent_[j].mesh == transparent_[i].mesh) ++j;
+    count_draw(transparent_[i].mesh, j - i);
+    i = j;
+  }
+}
+
+void Renderer::submit_scene() {
+  const glm::mat4& view_proj = view_proj_;
+  const glm::vec3& eye = eye_;
   if (staging_.empty()) {
-    if (!cam.overlay) draw_sky(view_proj, eye, cam.orthographic);
+    if (sky_) draw_sky(view_proj, eye, ortho_);
     return;
   }
 
@@ -478,9 +519,6 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
     bind_instances(first);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(m->indices().size()), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
-    ++stats_.draw_calls;
-    stats_.instances += static_cast<int>(count);
-    stats_.triangles += static_cast<int>(m->triangle_count() * count);
   };
   // Runs of one mesh in a list become one instanced draw.
   auto draw_list = [&](const std::vector<Item>& items, size_t base) {
@@ -496,20 +534,20 @@ void Renderer::draw_scene(const Camera& cam, int w, int h) {
     draw_run(opaque_[g.begin].mesh, at, g.end - g.begin);
     at += g.end - g.begin;
   }
-  if (!cam.overlay) draw_sky(view_proj, eye, cam.orthographic);
+  if (sky_) draw_sky(view_proj, eye, ortho_);
   glUseProgram(lit_program_);
   glEnable(GL_CULL_FACE);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  if (shadow_count > 0) {
+  if (shadow_count_ > 0) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    draw_run(shadow_mesh_.get(), opaque_.size(), shadow_count);
+    draw_run(shadow_mesh_.get(), opaque_.size(), shadow_count_);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  draw_list(transparent_, opaque_.size() + shadow_count);
+  draw_list(transparent_, opaque_.size() + shadow_count_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
@@ -532,17 +570,22 @@ void Renderer::draw_sky(const glm::mat4& view_proj, const glm::vec3& eye, bool o
   glUniform1i(sky_u_.ortho, ortho ? 1 : 0);
   glBindVertexArray(sky_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.draw_calls;
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::draw_ui(int w, int h) {
+void Renderer::plan_ui() {
+  ui_.clear();
   UISystem* ui = UISystem::find();
   if (!ui) return;
-  ui_.clear();
   ui->build_draw_list(ui_);
+  stats_.ui_quads = static_cast<int>(ui_.quad_count());
+  for (const UiBatch& b : ui_.batches) {
+    if (b.quad_count > 0) ++stats_.draw_calls;
+  }
+}
+
+void Renderer::submit_ui(int w, int h) {
   const size_t quads = ui_.quad_count();
-  stats_.ui_quads = static_cast<int>(quads);
   if (quads == 0) return;
 
   glBindVertexArray(ui_vao_);
@@ -583,7 +626,6 @@ void Renderer::draw_ui(int w, int h) {
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quad_count * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(b.first_quad) * 6 * sizeof(uint32_t)));
-    ++stats_.draw_calls;
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

@@ -34,12 +34,19 @@ struct Environment {
   float shadow_strength = 0.6f;
 };
 
+// What the last frame drew (or, counting without GL, would have drawn).
 struct RenderStats {
-  int draw_calls = 0;
-  int instances = 0;  // meshes drawn, particles and shadows included
-  int culled = 0;     // renderers left out by draw distance or the view
-  int triangles = 0;
+  int draw_calls = 0;  // the sky and the UI's batches included
+  int instances = 0;   // meshes drawn, particles and shadows included
+  int culled = 0;      // renderers left out by draw distance or the view
+  int triangles = 0;   // of the 3D view
   int ui_quads = 0;
+};
+
+// One instanced draw of the last frame.
+struct DrawRecord {
+  const Mesh* mesh;
+  int instances;
 };
 
 class Renderer : public Subsystem {
@@ -61,6 +68,11 @@ class Renderer : public Subsystem {
 
   Environment& environment() { return env_; }
   const RenderStats& stats() const { return stats_; }
+  // The 3D draws of the last frame, in draw order (the sky and the UI left out).
+  const std::vector<DrawRecord>& last_draws() const { return draws_; }
+  // Without GL (headless runs) the frame is still culled, sorted and batched and its stats
+  // counted, as if it were drawn: tests hold the game to its budget this way.
+  void set_count_without_gl(bool on) { count_without_gl_ = on; }
   // The camera that draws the view: the active one of highest depth that is not an overlay, the
   // first of those on a tie.
   Camera* main_camera() const;
@@ -96,10 +108,13 @@ class Renderer : public Subsystem {
     uint32_t instance;
     float depth;
   };
-  void draw_scene(const Camera& cam, int w, int h);
+  void plan_scene(const Camera& cam, int w, int h);
+  void submit_scene();
+  void count_draw(const Mesh* m, size_t count);
   void draw_sky(const glm::mat4& view_proj, const glm::vec3& eye, bool ortho);
-  void draw_ui(int w, int h);
-  void draw_overlays(int w, int h);
+  void plan_ui();
+  void submit_ui(int w, int h);
+  void draw_overlays(int w, int h, bool drawing);
   void gather(const Camera& cam, const glm::mat4& view_proj);
   bool upload(const Mesh& m);
   bool upload(const Texture& t);
@@ -107,8 +122,10 @@ class Renderer : public Subsystem {
 
   bool gl_ready_ = false;
   bool enabled_ = true;
+  bool count_without_gl_ = false;
   Environment env_;
   RenderStats stats_;
+  std::vector<DrawRecord> draws_;
   std::function<float(const glm::vec3&)> ground_probe_;
   uint32_t random_state_ = 0x9e3779b9u;
 
@@ -126,6 +143,11 @@ class Renderer : public Subsystem {
   };
   std::vector<Group> groups_;
   std::vector<Instance> staging_;
+  size_t shadow_count_ = 0;
+  glm::mat4 view_proj_{1.0f};
+  glm::vec3 eye_{0.0f};
+  bool ortho_ = false;
+  bool sky_ = true;
   UiDrawList ui_;
 
   MeshHandle shadow_mesh_, particle_meshes_[3];

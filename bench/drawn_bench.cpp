@@ -1,0 +1,225 @@
+// The whole game as a player sees it: the level drawn every frame into a hidden 540x960 window
+// (SDL's offscreen driver, Mesa's llvmpipe where there is no GPU), played by the built-in player
+// at seed 1 with every system on, and glFinish after each frame so that the time of a frame is
+// the time of its picture. Game time runs at a fixed 1/60 s a frame, so every run plays the same
+// game however fast the machine draws.
+//
+//   bench_drawn_bench [--seconds S] [--width W] [--height H] [--top N]
+//
+// --top N also lists the N meshes that cost the most triangles in the frame with the most;
+// --count-only opens no window and only counts what each frame would draw (fast: for looking
+// at the figures of a whole run).
+//
+// Reports frames per second (mean and 1 % low, from the wall time of each frame), triangles and
+// draw calls per frame (mean and worst), the CPU time of a frame split into simulation (the
+// engine's frame up to the draw) and submission (building and sending the draw), the time spent
+// waiting for the rasteriser, the process's peak memory while drawing, and the heap allocations
+// per frame (all of them, the driver's included: there is no target for those here).
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+
+#include "bench/alloc_count.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/driver.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/button.h"
+#include "game/autoplay/hooks.h"
+#include "game/game.h"
+#include "game/runner/run_state.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_between(clock_type::time_point a, clock_type::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// Marks the start of the renderer's step: everything before it in the frame is simulation.
+struct Probe : engine::Subsystem {
+  clock_type::time_point begin, render_begin;
+  void frame_begin() override { begin = clock_type::now(); }
+  void render() override { render_begin = clock_type::now(); }
+};
+
+bool press(const std::string& name) {
+  engine::GameObject* o = game::autoplay::field_object(name);
+  if (engine::Button* b = o ? o->get<engine::Button>() : nullptr) return b->click();
+  return engine::click_button(name);
+}
+
+long peak_rss_kb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+double mean_of(const std::vector<double>& v) {
+  double s = 0;
+  for (double x : v) s += x;
+  return v.empty() ? 0.0 : s / static_cast<double>(v.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 300.0;
+  int width = 540, height = 960, top = 0;
+  bool count_only = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--count-only") count_only = true;
+  }
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--seconds") seconds = std::atof(argv[i + 1]);
+    if (a == "--width") width = std::atoi(argv[i + 1]);
+    if (a == "--height") height = std::atoi(argv[i + 1]);
+    if (a == "--top") top = std::atoi(argv[i + 1]);
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  engine::log::init("");
+  spdlog::set_level(spdlog::level::warn);
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("quillo_drawn_bench_" + std::to_string(getpid()));
+
+  // The window outlives the engine: the renderer frees its GL objects in the window's context.
+  engine::Window window;
+  engine::WindowConfig wc;
+  wc.width = width;
+  wc.height = height;
+  wc.hidden = true;
+  wc.samples = 0;  // what the game plays with on a CPU rasteriser
+  if (!count_only && !window.open(wc)) {
+    std::cerr << "drawn bench: " << window.error() << "\n";
+    return 1;
+  }
+  if (!count_only) SDL_GL_SetSwapInterval(0);
+  engine::EngineConfig cfg;
+  cfg.seed = 1;
+  cfg.width = count_only ? width : window.drawable_size().x;
+  cfg.height = count_only ? height : window.drawable_size().y;
+  cfg.store_path = (data / "progress.db").string();
+  int code = 0;
+  {
+    engine::Engine eng(cfg);
+    eng.add_system<engine::Audio>(engine::AudioOutput::null);
+    game::register_game(eng);
+    Probe& probe = eng.add_system<Probe>();
+    if (count_only) {
+      engine::renderer().set_count_without_gl(true);
+    } else if (!engine::renderer().attach_gl()) {
+      std::cerr << "drawn bench: the renderer found no GL to draw with\n";
+      return 1;
+    }
+    engine::GameHooks hooks;
+    game::autoplay::install_hooks(hooks);
+    eng.load_scene_now("mainlv");
+    auto bot = hooks.make_autoplayer();
+    const engine::Autoplayer::Press pressing = press;
+    constexpr double dt = 1.0 / 60.0;
+
+    std::vector<double> wall, simulation, submission, finish;
+    std::vector<int> triangles, draw_calls;
+    uint64_t frames = 0, allocations = 0;
+    long rss_before_drawing = 0;
+    struct Cost {
+      std::string mesh;
+      int instances, triangles;
+    };
+    std::vector<Cost> worst_frame;
+    int worst_triangles = -1;
+    const double warm_until = 10.0;  // game seconds of loading and menu before the figures start
+    while (eng.time().time < seconds) {
+      bot->before_frame(eng, pressing);
+      const uint64_t a0 = bench::allocations();
+      const auto t0 = clock_type::now();
+      eng.frame(dt);
+      const auto t1 = clock_type::now();
+      if (!count_only) {
+        window.swap();
+        glFinish();
+      }
+      const auto t2 = clock_type::now();
+      const uint64_t a1 = bench::allocations();
+      ++frames;
+      if (frames == 1) rss_before_drawing = peak_rss_kb();
+      if (!game::PlayermuvingShared::isplay || eng.time().time < warm_until) continue;
+      const engine::RenderStats& st = engine::renderer().stats();
+      wall.push_back(seconds_between(t0, t2));
+      simulation.push_back(seconds_between(t0, probe.render_begin));
+      submission.push_back(seconds_between(probe.render_begin, t1));
+      finish.push_back(seconds_between(t1, t2));
+      triangles.push_back(st.triangles);
+      if (top > 0 && st.triangles > worst_triangles) {
+        worst_triangles = st.triangles;
+        worst_frame.clear();
+        for (const engine::DrawRecord& d : engine::renderer().last_draws()) {
+          worst_frame.push_back(
+              {d.mesh->name(), d.instances, static_cast<int>(d.mesh->triangle_count()) * d.instances});
+        }
+      }
+      draw_calls.push_back(st.draw_calls);
+      allocations += a1 - a0;
+    }
+    std::printf("drawn bench: %dx%d on %s, LP_NUM_THREADS=%s, %llu frames, %.0f s of game time, %zu frames measured\n",
+                cfg.width, cfg.height, count_only ? "nothing (counting only)" : window.gpu().c_str(),
+                std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(default)",
+                static_cast<unsigned long long>(frames), eng.time().time, wall.size());
+    bot->report(std::cout);
+    if (wall.empty()) {
+      code = 1;
+    } else {
+      std::vector<double> fps;
+      fps.reserve(wall.size());
+      for (double w : wall) fps.push_back(1.0 / w);
+      std::sort(fps.begin(), fps.end());
+      // 1 % low: the mean rate over the slowest 1 % of frames.
+      const size_t low_n = std::max<size_t>(1, fps.size() / 100);
+      double low_sum = 0;
+      for (size_t i = 0; i < low_n; ++i) low_sum += 1.0 / fps[i];
+      const double low = static_cast<double>(low_n) / low_sum;
+      const double mean_fps = static_cast<double>(wall.size()) / (mean_of(wall) * static_cast<double>(wall.size()));
+      double tri_sum = 0, dc_sum = 0;
+      for (size_t i = 0; i < triangles.size(); ++i) {
+        tri_sum += triangles[i];
+        dc_sum += draw_calls[i];
+      }
+      const double n = static_cast<double>(wall.size());
+      std::printf("fps: mean %.1f, 1%% low %.1f (frame mean %.2f ms, slowest %.2f ms)\n", mean_fps, low,
+                  mean_of(wall) * 1e3, 1e3 / fps.front());
+      std::printf("triangles per frame: mean %.0f, worst %d; draw calls per frame: mean %.1f, worst %d\n", tri_sum / n,
+                  *std::max_element(triangles.begin(), triangles.end()), dc_sum / n,
+                  *std::max_element(draw_calls.begin(), draw_calls.end()));
+      std::printf("CPU per frame: simulation %.2f ms, submission %.2f ms; swap and glFinish %.2f ms\n",
+                  mean_of(simulation) * 1e3, mean_of(submission) * 1e3, mean_of(finish) * 1e3);
+      std::printf("peak memory: %.1f MB (%.1f MB before the first frame was drawn)\n",
+                  static_cast<double>(peak_rss_kb()) / 1024.0, static_cast<double>(rss_before_drawing) / 1024.0);
+      std::printf("heap allocations per frame, the driver's included: %.2f\n", static_cast<double>(allocations) / n);
+      std::sort(worst_frame.begin(), worst_frame.end(),
+                [](const Cost& a, const Cost& b) { return a.triangles > b.triangles; });
+      if (top > 0) std::printf("the frame with the most triangles (%d), by mesh:\n", worst_triangles);
+      for (size_t i = 0; i < worst_frame.size() && static_cast<int>(i) < top; ++i) {
+        std::printf("  %8d  %3d x %s\n", worst_frame[i].triangles, worst_frame[i].instances,
+                    worst_frame[i].mesh.c_str());
+      }
+    }
+  }
+  std::filesystem::remove_all(data);
+  return code;
+}
