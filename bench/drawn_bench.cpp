@@ -4,7 +4,7 @@
 // the time of its picture. Game time runs at a fixed 1/60 s a frame, so every run plays the same
 // game however fast the machine draws.
 //
-//   bench_drawn_bench [--seconds S] [--width W] [--height H] [--top N]
+//   bench_drawn_bench [--seconds S] [--width W] [--height H] [--seed N] [--top N] [--count-only]
 //
 // --top N also lists the N meshes that cost the most triangles in the frame with the most;
 // --count-only opens no window and only counts what each frame would draw (fast: for looking
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   double seconds = 300.0;
   int width = 540, height = 960, top = 0;
   bool count_only = false;
+  uint64_t seed = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--count-only") count_only = true;
   }
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     if (a == "--width") width = std::atoi(argv[i + 1]);
     if (a == "--height") height = std::atoi(argv[i + 1]);
     if (a == "--top") top = std::atoi(argv[i + 1]);
+    if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
   }
   if (!count_only) SDL_GL_SetSwapInterval(0);
   engine::EngineConfig cfg;
-  cfg.seed = 1;
+  cfg.seed = seed;
   cfg.width = count_only ? width : window.drawable_size().x;
   cfg.height = count_only ? height : window.drawable_size().y;
   cfg.store_path = (data / "progress.db").string();

@@ -239,6 +239,25 @@ MeshHandle disc(float radius, glm::vec4 centre, glm::vec4 rim, int segments, flo
   return b.done("disc");
 }
 
+int segments_for(float radius, float tolerance) {
+  if (!(radius > 0.0f) || !(tolerance > 0.0f)) return 6;
+  if (tolerance >= radius) return 6;
+  // A chord of a circle strays r (1 - cos(pi / n)) from the arc at its middle.
+  const float n = kPi / std::acos(1.0f - tolerance / radius);
+  const int even = static_cast<int>(std::ceil(n * 0.5f)) * 2;
+  return std::clamp(even, 6, 32);
+}
+
+int bevel_steps_for(float bevel, float tolerance) {
+  if (!(bevel > 0.0f)) return 0;
+  // A sharp corner stands (sqrt(2) - 1) r out from the rounded one.
+  if (bevel * 0.4142f <= tolerance) return 0;
+  for (int steps = 1; steps < 4; ++steps) {
+    if (bevel * (1.0f - std::cos(kPi / (4.0f * static_cast<float>(steps)))) <= tolerance) return steps;
+  }
+  return 4;
+}
+
 MeshHandle merge(const std::vector<Part>& parts, std::string name) {
   std::vector<Vertex> v;
   std::vector<uint32_t> idx;

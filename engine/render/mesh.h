@@ -37,8 +37,8 @@ class Mesh {
   const std::vector<uint32_t>& indices() const { return indices_; }
   size_t triangle_count() const { return indices_.size() / 3; }
   const Bounds& bounds() const { return bounds_; }
-  // A simpler mesh drawn instead when the object lies deeper than `lod_distance()` along the
-  // view axis (see mesh::with_lod); none for most meshes.
+  // A simpler mesh drawn instead when the nearest point of the object's box lies farther than
+  // `lod_distance()` from the camera (see mesh::with_lod); none for most meshes.
   const std::shared_ptr<const Mesh>& lod() const { return lod_; }
   float lod_distance() const { return lod_distance_; }
 
@@ -81,6 +81,13 @@ MeshHandle plane(glm::vec2 size, glm::vec4 color = kWhite);
 // A flat disc facing +y whose colour runs from `centre` to `rim` (soft shadows, glows); the
 // centre colour holds out to `core` of the radius before it fades.
 MeshHandle disc(float radius, glm::vec4 centre, glm::vec4 rim, int segments = 24, float core = 0.0f);
+
+// How many segments a circle of `radius` needs so that its outline strays at most `tolerance`
+// from the true curve (even, 6 to 32): what a round shape should be cut into for its size on
+// screen. A bevel of `radius` needs steps() of them per quarter turn; 0 steps: a sharp edge
+// is close enough.
+int segments_for(float radius, float tolerance);
+int bevel_steps_for(float bevel, float tolerance);
 
 // One part of a merged mesh: its colour multiplies the part's vertex colours.
 struct Part {

@@ -39,6 +39,7 @@ class MeshRenderer : public Component {
   const Mesh* cached_mesh = nullptr;
   glm::vec3 cached_centre{0.0f};
   float cached_radius = 0;
+  glm::vec3 cached_half{0.0f};  // half the world box's size
 };
 
 }  // namespace engine

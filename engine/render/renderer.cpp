@@ -362,6 +362,7 @@ void Renderer::gather(const Camera& cam, const glm::mat4& view_proj) {
       r->cached_mesh = m;
       r->cached_centre = glm::vec3(world * glm::vec4(m->bounds().center(), 1.0f));
       r->cached_radius = m->bounds().radius() * max_scale(world);
+      r->cached_half = world_half_extents(world, m->bounds());
     }
     const glm::vec3 c = r->cached_centre;
     const float depth = glm::dot(c - eye, fwd);
@@ -369,12 +370,15 @@ void Renderer::gather(const Camera& cam, const glm::mat4& view_proj) {
       ++stats_.culled;
       continue;
     }
-    // The level of detail goes by the nearest point of the object, so a long piece of scenery
-    // that reaches up to the camera keeps its detail where it is close.
-    const float nearest = depth - r->cached_radius;
-    while (m->lod() && nearest > m->lod_distance()) m = m->lod().get();
-    if (m->triangle_count() == 0) continue;  // a level of detail that leaves the object out
     const Material& mat = r->material;
+    // The level of detail goes by the distance to the nearest point of the object's box, so a
+    // long piece of scenery that reaches up to the camera keeps its detail where it is close,
+    // and a wide one beside the track does not count as near because of its width.
+    if (m->lod()) {
+      const float nearest = glm::length(glm::max(glm::abs(eye - c) - r->cached_half, glm::vec3(0.0f)));
+      while (m->lod() && nearest > m->lod_distance()) m = m->lod().get();
+    }
+    if (m->triangle_count() == 0) continue;  // a level of detail that leaves the object out
     const float emission = mat.kind == Material::Kind::emissive ? mat.emission : 0.0f;
     instances_.push_back({world, mat.color, {emission, 0.0f, fog_on(mat), 0.0f}});
     const uint32_t idx = static_cast<uint32_t>(instances_.size() - 1);

@@ -51,8 +51,12 @@ void main() {
   vec3 v = normalize(u_eye - v_world);
   float ndl = max(dot(n, l), 0.0);
   vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
-  float shine = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18 * ndl;
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
+  // Powers by multiplying: a CPU rasteriser pays for pow() at every pixel.
+  float h = max(dot(n, normalize(l + v)), 0.0);
+  float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h32 = (h8 * h8) * (h8 * h8);
+  float shine = h32 * h8 * 0.18 * ndl;
+  float t = 1.0 - max(dot(n, v), 0.0);
+  float rim = t * t * t * 0.15;
   vec3 base = v_color.rgb;
   vec3 lit = base * (ambient + u_light_color * ndl) + u_light_color * shine + u_ambient_sky * rim;
   vec3 c = mix(lit, base, v_params.x);

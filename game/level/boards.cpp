@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
+#include "game/level/kit_detail.h"
 
 namespace game::level {
 
@@ -215,7 +216,7 @@ MeshHandle unit_star() {
 }
 
 Part ball(glm::vec3 at, glm::vec3 radii, glm::vec4 color, glm::vec3 euler) {
-  return {unit_sphere(), at, euler, radii, color};
+  return {sphere_for(std::max({radii.x, radii.y, radii.z})), at, euler, radii, color};
 }
 
 Part ball(glm::vec3 at, float radius, glm::vec4 color) { return ball(at, glm::vec3(radius), color); }
@@ -254,12 +255,12 @@ Part limb(glm::vec3 a, glm::vec3 b, float radius, glm::vec4 color) {
 }
 
 Part block(glm::vec3 at, glm::vec3 size, glm::vec4 color, float bevel, glm::vec3 euler) {
-  if (bevel > 0.0f) return {rounded_box(size, bevel), at, euler, glm::vec3(1.0f), color};
-  return {cached("unit_box", [] { return engine::mesh::box(glm::vec3(1.0f)); }), at, euler, size, color};
+  if (bevel > 0.0f) return {rounded_box_for(size, bevel), at, euler, glm::vec3(1.0f), color};
+  return {unit_box(), at, euler, size, color};
 }
 
 Part rod(glm::vec3 at, float radius, float height, glm::vec4 color, glm::vec3 euler) {
-  return {unit_cylinder(), at, euler, {radius, height, radius}, color};
+  return {cylinder_for(radius), at, euler, {radius, height, radius}, color};
 }
 
 Part cone(glm::vec3 base, float radius, float height, glm::vec4 color, glm::vec3 euler) {
@@ -293,13 +294,13 @@ GameObject* dress(GameObject* holder, const std::string& name, const std::string
   GameObject* lit = nullptr;
   if (!look.solid.empty()) {
     lit = GameObject::create(name, holder);
-    lit->add<engine::MeshRenderer>(cached(cache_key, [&] { return engine::mesh::merge(look.solid, cache_key); }),
+    lit->add<engine::MeshRenderer>(cached(cache_key, [&] { return merged_with_detail(look.solid, cache_key); }),
                                    engine::Material::opaque());
   }
   if (!look.glow.empty()) {
     GameObject* glow = GameObject::create(name + "_glow", holder);
     const std::string key = cache_key + ":glow";
-    glow->add<engine::MeshRenderer>(cached(key, [&] { return engine::mesh::merge(look.glow, key); }),
+    glow->add<engine::MeshRenderer>(cached(key, [&] { return merged_with_detail(look.glow, key); }),
                                     engine::Material::emissive(glm::vec4(1.0f), look.glow_strength));
     if (!lit) lit = glow;
   }

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
+#include "game/level/kit_detail.h"
 #include "game/level/track_parts.h"
 
 namespace game::level {
@@ -34,28 +35,42 @@ struct Scatter {
   float between(float a, float b) { return a + (b - a) * next(); }
 };
 
-// Twenty units of bed: ballast, the three tracks with sleepers and rails.
-Look bed_chunk() {
+// Twenty units of bed: ballast, the three tracks with sleepers and rails. Near, pebbles lie
+// on the ballast; from 10 units on they are under a pixel or two and left out; from 60 on,
+// where a sleeper is a few pixels across, only its top is drawn.
+enum class BedDetail { near, plain, tops };
+
+Look bed_chunk(BedDetail detail) {
   Look l;
   constexpr vec4 ballast = rgb(0x8A847C), bed = rgb(0x6E6862), sleeper = rgb(0x7A5A3E), rail = rgb(0xC3CBD3),
                  foot = rgb(0x6F767E);
+  const engine::MeshHandle top = cached("unit_plane", [] { return engine::mesh::plane({1.0f, 1.0f}); });
   l.solid.push_back(block({0, -0.06f, 0}, {kWallX * 2.0f, 0.1f, kChunk}, ballast));
   for (float x : kLanes) {
     l.solid.push_back(block({x, -0.015f, 0}, {2.3f, 0.02f, kChunk}, bed));
     for (int k = 0; k < 25; ++k) {
-      l.solid.push_back(block({x, -0.01f, -kChunk * 0.5f + 0.4f + static_cast<float>(k) * 0.8f}, {2.0f, 0.07f, 0.26f},
-                              sleeper, 0.015f));
+      const vec3 at{x, -0.01f, -kChunk * 0.5f + 0.4f + static_cast<float>(k) * 0.8f};
+      const vec3 size{2.0f, 0.07f, 0.26f};
+      if (detail == BedDetail::tops) {
+        l.solid.push_back(shape(top, at + vec3(0, size.y * 0.5f, 0), sleeper, {}, {size.x, 1.0f, size.z}));
+      } else {
+        l.solid.push_back(block(at, size, sleeper));
+      }
     }
     for (float side : {-0.72f, 0.72f}) {
       l.solid.push_back(block({x + side, 0.035f, 0}, {0.16f, 0.03f, kChunk}, foot));
       l.solid.push_back(block({x + side, 0.085f, 0}, {0.08f, 0.1f, kChunk}, rail));
     }
   }
-  Scatter s{777u};
-  for (int k = 0; k < 60; ++k) {
-    const float x = s.between(-kWallX + 0.3f, kWallX - 0.3f), z = s.between(-kChunk * 0.5f, kChunk * 0.5f);
-    l.solid.push_back(ball({x, -0.012f, z}, {0.05f + s.next() * 0.06f, 0.015f, 0.04f + s.next() * 0.05f},
-                           mix(ballast, rgb(0x55504A), s.next())));
+  if (detail == BedDetail::near) {
+    // Flat pebbles: a few pixels each even up close, so six sides are round enough.
+    const engine::MeshHandle pebble = sphere_for(0.02f);
+    Scatter s{777u};
+    for (int k = 0; k < 60; ++k) {
+      const float x = s.between(-kWallX + 0.3f, kWallX - 0.3f), z = s.between(-kChunk * 0.5f, kChunk * 0.5f);
+      const vec3 radii{0.05f + s.next() * 0.06f, 0.015f, 0.04f + s.next() * 0.05f};
+      l.solid.push_back(shape(pebble, {x, -0.012f, z}, mix(ballast, rgb(0x55504A), s.next()), {}, radii));
+    }
   }
   return l;
 }
@@ -72,13 +87,25 @@ Look wall_chunk(vec4 concrete, float height) {
 }
 
 engine::MeshHandle mesh_of(const std::string& key, const std::function<Look()>& make) {
-  return cached(key, [&] { return engine::mesh::merge(make().solid, key); });
+  return cached(key, [&] { return merged_with_detail(make().solid, key); });
+}
+
+// The bed is the one piece of scenery repeated all the way to the horizon (see bed_chunk).
+engine::MeshHandle bed_mesh() {
+  return cached("track/bed20", [] {
+    using engine::mesh::merge;
+    using engine::mesh::with_lod;
+    return with_lod(merge(bed_chunk(BedDetail::near).solid, "track/bed20"),
+                    with_lod(merge(bed_chunk(BedDetail::plain).solid, "track/bed20_plain"),
+                             merge(bed_chunk(BedDetail::tops).solid, "track/bed20_tops"), 60.0f),
+                    10.0f);
+  });
 }
 
 // The bed, the floor and the walls of a section `length` long; `wall_height` 0 leaves the
 // drawn walls out (the section draws its own), the wall colliders are always there.
 void base(GameObject* root, float length, float wall_height, vec4 wall_colour, const std::string& wall_key) {
-  const auto bed = mesh_of("track/bed20", bed_chunk);
+  const auto bed = bed_mesh();
   engine::MeshHandle walls;
   if (wall_height > 0)
     walls = mesh_of("track/walls20/" + wall_key, [&] { return wall_chunk(wall_colour, wall_height); });
