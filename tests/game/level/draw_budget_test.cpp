@@ -16,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "game/autoplay/hooks.h"
+#include "game/class_state.h"
 #include "game/game.h"
 #include "game/level/boards.h"
 #include "game/level/kit_detail.h"
@@ -49,7 +50,7 @@ std::string costliest(const engine::Renderer& r) {
 }
 
 TEST(DrawBudget, EveryFrameOfARunOnTheLevelStaysWithinBudget) {
-  game::run_state::reset();
+  game::reset_class_state();
   testing_support::TempDir dir;
   engine::EngineConfig cfg;
   cfg.seed = 1;
@@ -87,7 +88,7 @@ TEST(DrawBudget, EveryFrameOfARunOnTheLevelStaysWithinBudget) {
     EXPECT_GT(worst_triangles, 20000);
     EXPECT_GT(worst_calls, 20);
   }
-  game::run_state::reset();
+  game::reset_class_state();
 }
 
 // The kit cuts round shapes by their size: a pebble gets a handful of segments, a tree's crown
