@@ -114,6 +114,8 @@ class Animator : public Animated {
 
   void set_bool(std::string_view flag, bool value);
   bool get_bool(std::string_view flag) const;  // false for a flag never set nor declared
+  // Every flag set or declared so far, in the order first seen.
+  const std::vector<std::pair<std::string, bool>>& flags() const { return flags_; }
 
   // Jumps to a state at once (no crossfade), at a fraction of its length. False when unknown.
   bool play(std::string_view state, int layer = 0, float normalized_time = 0.0f);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,10 @@ class Session {
   const Recording* replay = nullptr;
   Recording* record = nullptr;
   std::unique_ptr<Autoplayer> bot;
+  std::ofstream* trace = nullptr;  // --trace
+  int64_t shots_every = 0;         // --screenshots-every
+  std::string shots_dir;
+  bool draws_each_frame = false;   // a window renders every frame by itself
 
   int64_t frame_index() const { return frame_; }
   bool replay_done() const { return replay && static_cast<size_t>(frame_) >= replay->frame_times.size(); }
@@ -129,10 +134,31 @@ class Session {
       }
       for (Key k : eng_.input().frame_keys()) note(InputEvent::Kind::key, std::string(key_name(k)));
     }
+    if (trace) trace_line();
+    if (shots_every > 0 && frame_ % shots_every == 0) screenshot();
     ++frame_;
   }
 
  private:
+  void trace_line() {
+    nlohmann::json line = {{"frame", eng_.time().frame}, {"time", eng_.time().time}, {"time_scale", eng_.time().scale}};
+    if (hooks_.trace_state) hooks_.trace_state(line);
+    *trace << line.dump() << '\n';
+  }
+
+  void screenshot() {
+    Renderer& r = Renderer::get();
+    if (!r.gl_ready()) return;
+    if (!draws_each_frame) {
+      r.set_enabled(true);
+      r.render();
+      r.set_enabled(false);
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%06lld.png", static_cast<long long>(eng_.time().frame));
+    if (!r.write_screenshot((fs::path(shots_dir) / name).string())) log::error("screenshot {} not written", name);
+  }
+
   void note(InputEvent::Kind kind, const std::string& name) {
     if (!record) return;
     InputEvent e;
@@ -297,7 +323,7 @@ int run(const Options& o, const GameHooks& hooks) {
   // A headless run needs GL only for a screenshot, and then draws offscreen.
   bool headless = o.headless;
   bool gl = false;
-  if (!headless || !o.screenshot.empty()) {
+  if (!headless || !o.screenshot.empty() || o.screenshots_every > 0) {
     if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowConfig wc;
     wc.width = cfg.width;
@@ -356,6 +382,21 @@ int run(const Options& o, const GameHooks& hooks) {
   std::stable_sort(session.script.begin(), session.script.end(),
                    [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
   if (replaying) session.replay = &replay;
+  std::ofstream trace_file;
+  if (!o.trace.empty()) {
+    trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
+    if (!trace_file) return refuse("--trace: cannot write '" + o.trace + "'");
+    session.trace = &trace_file;
+  }
+  if (o.screenshots_every > 0) {
+    std::error_code ec;
+    fs::create_directories(o.screenshots_dir, ec);
+    if (ec) return refuse("--screenshots-every: cannot make '" + o.screenshots_dir + "'");
+    if (!gl) log::warn("--screenshots-every: no OpenGL to draw with; no pictures");
+    session.shots_every = o.screenshots_every;
+    session.shots_dir = o.screenshots_dir;
+    session.draws_each_frame = !headless;
+  }
 
   eng.load_scene_now(scene);
   // Made after the scene, as a person looks at the screen only once it is there.

@@ -39,6 +39,8 @@ struct GameHooks {
   // Adds the game's own values to the end-of-run state (--dump, and the replay's state hash).
   std::function<void(nlohmann::json&)> dump_state;
   std::function<std::unique_ptr<Autoplayer>()> make_autoplayer;
+  // Adds the game's values of the frame just run to its --trace line.
+  std::function<void(nlohmann::json&)> trace_state;
 };
 
 // Returns the process exit code.

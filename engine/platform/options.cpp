@@ -40,6 +40,8 @@ std::string usage() {
          "  --events FILE         play a script of inputs by frame\n"
          "  --dump FILE           write the game's state as JSON at the end\n"
          "  --dump-object NAME    include an object in the dump (repeatable)\n"
+         "  --trace FILE          write one JSON line per frame (runner, camera, score, panels)\n"
+         "  --screenshots-every N DIR  write DIR/000123.png every N frames\n"
          "  --set KEY=VALUE       write a saved value before the game starts (repeatable)\n"
          "  --version             print the version\n"
          "  --help                print this text\n";
@@ -112,6 +114,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     } else if (a == "--dump-object") {
       if (!value(v)) return r;
       o.dump_objects.push_back(v);
+    } else if (a == "--trace") {
+      if (!value(o.trace)) return r;
+    } else if (a == "--screenshots-every") {
+      int64_t n;
+      if (!value(v)) return r;
+      if (!to_int(v, n) || n < 1) return r.error = "--screenshots-every needs a whole number >= 1, not '" + v + "'", r;
+      o.screenshots_every = n;
+      if (!value(o.screenshots_dir)) return r;
     } else if (a == "--set") {
       if (!value(v)) return r;
       const size_t eq = v.find('=');

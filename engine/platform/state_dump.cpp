@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/store/store.h"
@@ -48,6 +49,29 @@ nlohmann::json store_json(Store& s) {
 
 }  // namespace
 
+nlohmann::json describe_object(GameObject& o, const std::string& name) {
+  const glm::vec3 p = o.transform.position();
+  const glm::vec3 e = o.transform.euler_angles();
+  nlohmann::json j = {{"name", name},
+                      {"active", o.active_self()},
+                      {"active_in_hierarchy", o.active_in_hierarchy()},
+                      {"x", p.x},
+                      {"y", p.y},
+                      {"z", p.z},
+                      {"euler", {e.x, e.y, e.z}}};
+  nlohmann::json children = nlohmann::json::array();
+  for (const GameObject* c : o.children()) children.push_back({{"name", c->name()}, {"active", c->active_self()}});
+  j["children"] = std::move(children);
+  if (const Animator* a = o.get<Animator>()) {
+    nlohmann::json params = nlohmann::json::object();
+    for (const auto& [flag, on] : a->flags()) params[flag] = on;
+    nlohmann::json states = nlohmann::json::array();
+    for (int l = 0; l < a->layer_count(); ++l) states.push_back(a->current_state(l));
+    j["animator"] = {{"enabled", a->enabled()}, {"parameters", std::move(params)}, {"states", std::move(states)}};
+  }
+  return j;
+}
+
 GameObject* object_by_name(Engine& eng, const std::string& name,
                            const std::function<GameObject*(const std::string&)>& field_object) {
   if (field_object) {
@@ -72,8 +96,7 @@ void dump_engine_state(Engine& eng, nlohmann::json& out, const std::vector<std::
       log::warn("dump: no object or field named '{}'", name);
       continue;
     }
-    const glm::vec3 p = o->transform.position();
-    list.push_back({{"name", name}, {"active", o->active_in_hierarchy()}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
+    list.push_back(describe_object(*o, name));
   }
   out["objects"] = std::move(list);
 }

@@ -18,6 +18,10 @@ class GameObject;
 GameObject* object_by_name(Engine& eng, const std::string& name,
                            const std::function<GameObject*(const std::string&)>& field_object);
 
+// One object as the dump shows it: name, activity, world position and euler angles, its direct
+// children, and the parameters and current states of its animator if it has one.
+nlohmann::json describe_object(GameObject& o, const std::string& name);
+
 // `frame`, `time`, `time_scale`, `store` and `objects` of the engine; the game adds its own keys.
 void dump_engine_state(Engine& eng, nlohmann::json& out, const std::vector<std::string>& objects,
                        const std::function<GameObject*(const std::string&)>& field_object);

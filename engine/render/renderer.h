@@ -96,6 +96,7 @@ class Renderer : public Subsystem {
   void add_burst(ParticleBurst* b);
   void remove_burst(ParticleBurst* b);
   size_t mesh_renderer_count() const { return renderers_.size(); }
+  const std::vector<MeshRenderer*>& mesh_renderers() const { return renderers_; }
 
  private:
   struct Instance {

@@ -2,10 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/text.h"
 #include "engine/platform/driver.h"
 #include "game/autoplay/Autoplayer.h"
+#include "game/chase/ViewClear.h"
 #include "game/chase/emty.h"
+#include "game/chase/folow.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/UImanager.h"
 #include "game/track/Makesupway.h"
@@ -130,8 +137,70 @@ void dump_state(nlohmann::json& out) {
   }
 }
 
+void trace_state(nlohmann::json& out) {
+  int score = UImanagerShared::coinmuving;
+  if (UImanager* ui = UImanager::uimanager.get()) {
+    // What the player reads, when the display shows a number.
+    if (const engine::Text* t = ui->cointxt.get()) {
+      try {
+        size_t used = 0;
+        const int shown = std::stoi(t->text, &used);
+        if (used == t->text.size()) score = shown;
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  out["score"] = score;
+  out["isplay"] = PlayermuvingShared::isplay;
+  engine::Renderer* rr = engine::Renderer::find();
+  engine::Camera* cam = rr ? rr->main_camera() : nullptr;
+  if (Playermuving* p = PlayermuvingShared::player.get()) {
+    const glm::vec3 pos = p->transform().position();
+    nlohmann::json r = {{"x", pos.x}, {"y", pos.y}, {"z", pos.z}};
+    r["screen_x"] = nullptr;
+    r["screen_y"] = nullptr;
+    r["blocked_by"] = nullptr;
+    if (cam) {
+      const float w = static_cast<float>(engine::screen_width()), h = static_cast<float>(engine::screen_height());
+      const glm::vec3 s = cam->world_to_screen(ViewClear::body_centre(*p), {w, h});
+      r["screen_x"] = s.x / w;
+      r["screen_y"] = s.y / h;
+      if (engine::MeshRenderer* b = ViewClear::first_blocking(cam->transform().position(), *p))
+        r["blocked_by"] = b->game_object()->name();
+    }
+    out["runner"] = std::move(r);
+  }
+  if (cam) {
+    const glm::vec3 c = cam->transform().position();
+    out["camera"] = {{"x", c.x}, {"y", c.y}, {"z", c.z}};
+  }
+  out["chaser_gap"] = folow::distance;
+  nlohmann::json panels = nlohmann::json::array();
+  if (UImanager* ui = UImanager::uimanager.get()) {
+    for (const auto& f : kPanels) {
+      if (const engine::GameObject* o = (ui->*f.member).get(); o && o->active_in_hierarchy()) panels.push_back(f.name);
+    }
+  }
+  out["panels"] = std::move(panels);
+  nlohmann::json flags = nlohmann::json::array();
+  const std::pair<const char*, bool> on[] = {{"giay", ManageritemFlags::giay},
+                                             {"x2coin", ManageritemFlags::x2coin},
+                                             {"hutcoin", ManageritemFlags::hutcoin},
+                                             {"baycoin", ManageritemFlags::baycoin},
+                                             {"van", ManageritemFlags::van},
+                                             {"baylongcoin", ManageritemFlags::baylongcoin},
+                                             {"box", ManageritemFlags::box},
+                                             {"gun", ManageritemFlags::gun},
+                                             {"usingbayitembuy", ManageritemFlags::usingbayitembuy}};
+  for (const auto& [name, value] : on) {
+    if (value) flags.push_back(name);
+  }
+  out["flags"] = std::move(flags);
+}
+
 void install_hooks(engine::GameHooks& hooks) {
   hooks.field_object = field_object;
+  hooks.trace_state = trace_state;
   hooks.dump_state = dump_state;
   hooks.make_autoplayer = [] { return std::make_unique<Autoplayer>(); };
 }

@@ -23,4 +23,9 @@ engine::GameObject* field_object(const std::string& name);
 // `needkey` and `panels`, each only where the value exists.
 void dump_state(nlohmann::json& out);
 
+// The game's part of a --trace line: `score` (as shown), `isplay`, `runner` with where the middle
+// of his body is on the screen (0..1, y up) and what hides him (`blocked_by`), `camera`,
+// `chaser_gap`, the `panels` shown and the `flags` on.
+void trace_state(nlohmann::json& out);
+
 }  // namespace game::autoplay

@@ -10,6 +10,7 @@
 #include "game/chase/IKanimation.h"
 #include "game/chase/Perencamera.h"
 #include "game/chase/TagetLockAT.h"
+#include "game/chase/ViewClear.h"
 #include "game/chase/emty.h"
 #include "game/chase/folow.h"
 #include "game/data/managerdata.h"
@@ -129,6 +130,8 @@ GameObject* build_camera_rig(GameObject* runner) {
   camera->fov = 60;
   auto* cf = cam->add<Camerafolow>();
   cf->folowtofly = anchor;
+  // After the camera has moved for the frame, so it clears the line it really looks along.
+  cam->add<ViewClear>();
 
   // What the look-at point follows: a spot ahead of the runner.
   GameObject* aim = GameObject::create("camera_aim", runner);

@@ -1,0 +1,53 @@
+#pragma once
+// Keeps the hero in sight: whatever solid stands between the lens and him (a roll-under board,
+// an overhead sign, the back of a train) is drawn see-through while it is in the way.
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/render/line_of_sight.h"
+#include "engine/render/material.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+class MeshRenderer;
+}
+
+namespace game {
+
+class Playermuving;
+
+class ViewClear : public engine::Behaviour {
+ public:
+  static inline engine::Ref<ViewClear> instance;
+  // How much of a piece in the way is still drawn, and how long it stays faded once clear.
+  static constexpr float kAlpha = 0.3f;
+  static constexpr float kLinger = 0.25f;
+
+  // The middle of the hero's body (the capsule's centre) and his chest.
+  static glm::vec3 body_centre(const Playermuving& p);
+  static glm::vec3 chest(const Playermuving& p);
+  // What hides the hero's chest from `eye`: the first solid drawn piece, not counting what is
+  // faded, the hero's own model and gear, or anything carried by the camera (lens effects).
+  static engine::MeshRenderer* first_blocking(const glm::vec3& eye, const Playermuving& p);
+  static bool counts_as_blocking(const engine::MeshRenderer& r);
+
+  void awake() override;
+  void late_update() override;
+  void on_disable() override;
+  int faded_count() const { return static_cast<int>(faded_.size()); }
+
+ private:
+  struct Faded {
+    engine::Ref<engine::MeshRenderer> renderer;
+    engine::Material original;
+    float clear_for = 0;  // seconds since it was last in the way
+    bool seen = false;
+  };
+  void fade_along(const glm::vec3& eye, const glm::vec3& to);
+  void restore_all();
+  std::vector<Faded> faded_;
+  std::vector<engine::LineHit> hits_;
+};
+
+}  // namespace game
