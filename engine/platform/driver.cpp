@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +76,7 @@ class Session {
   std::ofstream* trace = nullptr;  // --trace
   int64_t shots_every = 0;         // --screenshots-every
   std::string shots_dir;
-  bool draws_each_frame = false;   // a window renders every frame by itself
+  bool draws_each_frame = false;  // a window renders every frame by itself
 
   int64_t frame_index() const { return frame_; }
   bool replay_done() const { return replay && static_cast<size_t>(frame_) >= replay->frame_times.size(); }
@@ -135,7 +135,7 @@ class Session {
       for (Key k : eng_.input().frame_keys()) note(InputEvent::Kind::key, std::string(key_name(k)));
     }
     if (trace) trace_line();
-    if (shots_every > 0 && frame_ % shots_every == 0) screenshot();
+    if (shots_every > 0 && eng_.time().frame % shots_every == 0) screenshot();
     ++frame_;
   }
 

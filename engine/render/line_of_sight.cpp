@@ -55,6 +55,11 @@ float segment_triangle(const glm::vec3& p, const glm::vec3& d, const glm::vec3& 
   return t >= 0 && t <= 1 ? t : -1;
 }
 
+bool overlaps(const glm::vec3& amin, const glm::vec3& amax, const glm::vec3& bmin, const glm::vec3& bmax) {
+  return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
+         amax.z >= bmin.z;
+}
+
 }  // namespace
 
 void line_hits(const glm::vec3& from, const glm::vec3& to, std::vector<LineHit>& out,
@@ -82,48 +87,18 @@ void line_hits(const glm::vec3& from, const glm::vec3& to, std::vector<LineHit>&
     float best = 2;
     const auto& v = m.vertices();
     const auto& idx = m.indices();
+    const glm::vec3 lo = glm::min(p, p + d), hi = glm::max(p, p + d);
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-      const float t = segment_triangle(p, d, v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position);
+      const glm::vec3& a = v[idx[i]].position;
+      const glm::vec3& b = v[idx[i + 1]].position;
+      const glm::vec3& c3 = v[idx[i + 2]].position;
+      if (!overlaps(glm::min(a, glm::min(b, c3)), glm::max(a, glm::max(b, c3)), lo, hi)) continue;
+      const float t = segment_triangle(p, d, a, b, c3);
       if (t >= 0 && t < best) best = t;
     }
     if (best <= 1) out.push_back({r, best});
   }
   std::sort(out.begin(), out.end(), [](const LineHit& a, const LineHit& b) { return a.t < b.t; });
-}
-
-MeshRenderer* renderer_around(const glm::vec3& point, float margin,
-                              const std::function<bool(const MeshRenderer&)>& skip) {
-  Renderer* rr = Renderer::find();
-  if (!rr) return nullptr;
-  for (MeshRenderer* r : rr->mesh_renderers()) {
-    if (!drawn(*r) || (skip && skip(*r))) continue;
-    const Mesh& m = *r->mesh;
-    const glm::mat4 world = r->world_matrix();
-    const glm::vec3 c = glm::vec3(world * glm::vec4(m.bounds().center(), 1.0f));
-    const float scale = max_scale(world);
-    if (glm::length(c - point) > m.bounds().radius() * scale + margin) continue;
-    const glm::mat4 inv = glm::inverse(world);
-    const glm::vec3 p = glm::vec3(inv * glm::vec4(point, 1.0f));
-    const auto& v = m.vertices();
-    const auto& idx = m.indices();
-    auto crossings = [&](const glm::vec3& d) {
-      int n = 0;
-      for (size_t i = 0; i + 2 < idx.size(); i += 3)
-        n += segment_triangle(p, d, v[idx[i]].position, v[idx[i + 1]].position, v[idx[i + 2]].position) >= 0;
-      return n;
-    };
-    // Inside a closed part: a ray out of it crosses its surface an odd number of times (the
-    // ray is long enough to leave the whole mesh, and slanted so it meets no edge square on).
-    const float out = m.bounds().radius() * 2.0f + 1.0f;
-    if (crossings(glm::normalize(glm::vec3(0.31f, 1.0f, 0.17f)) * out) % 2 == 1) return r;
-    // Close enough to a face that the near plane cuts it.
-    const float reach = scale > 0 ? margin / scale : margin;
-    for (const glm::vec3& d : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, -1, 0),
-                               glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
-      if (crossings(d * reach) > 0) return r;
-    }
-  }
-  return nullptr;
 }
 
 }  // namespace engine

@@ -21,9 +21,4 @@ struct LineHit {
 void line_hits(const glm::vec3& from, const glm::vec3& to, std::vector<LineHit>& out,
                const std::function<bool(const MeshRenderer&)>& skip = {});
 
-// Whether a point lies inside a drawn renderer's mesh bounds (in the mesh's own frame), grown by
-// `margin` world units: the eye inside a box shows nothing but the inside of that box.
-MeshRenderer* renderer_around(const glm::vec3& point, float margin,
-                              const std::function<bool(const MeshRenderer&)>& skip = {});
-
 }  // namespace engine

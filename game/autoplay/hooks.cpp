@@ -4,12 +4,13 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/driver.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/text.h"
-#include "engine/platform/driver.h"
 #include "game/autoplay/Autoplayer.h"
+#include "game/chase/Camerafolow.h"
 #include "game/chase/ViewClear.h"
 #include "game/chase/emty.h"
 #include "game/chase/folow.h"
@@ -146,8 +147,7 @@ void trace_state(nlohmann::json& out) {
         size_t used = 0;
         const int shown = std::stoi(t->text, &used);
         if (used == t->text.size()) score = shown;
-      } catch (const std::exception&) {
-      }
+      } catch (const std::exception&) {}
     }
   }
   out["score"] = score;
@@ -172,7 +172,9 @@ void trace_state(nlohmann::json& out) {
   }
   if (cam) {
     const glm::vec3 c = cam->transform().position();
-    out["camera"] = {{"x", c.x}, {"y", c.y}, {"z", c.z}};
+    // `following`: pinned behind the runner, the hand-over's easing done.
+    const Camerafolow* cf = Camerafolow::camfolowplayer.get();
+    out["camera"] = {{"x", c.x}, {"y", c.y}, {"z", c.z}, {"following", cf && cf->settled()}};
   }
   out["chaser_gap"] = folow::distance;
   nlohmann::json panels = nlohmann::json::array();

@@ -1,6 +1,7 @@
 #include "game/chase/Camerafolow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
@@ -24,11 +25,54 @@ void Camerafolow::awake() {
   }
 }
 
+float Camerafolow::vertical_fov_for(float aspect) {
+  if (aspect <= 0) return kMinVerticalFov;
+  const float half = glm::radians(kHorizontalFov) * 0.5f;
+  const float v = glm::degrees(2.0f * std::atan(std::tan(half) / aspect));
+  return std::clamp(v, kMinVerticalFov, kMaxVerticalFov);
+}
+
+float Camerafolow::blend_weight() const {
+  if (blend_t_ >= kHandOverBlend) return 0;
+  const float s = blend_t_ / kHandOverBlend;
+  return 1.0f - s * s * (3.0f - 2.0f * s);
+}
+
+void Camerafolow::absorb_jump(const glm::vec3& delta) {
+  if (!pinned_) return;
+  blend_from_ = blend_from_ * blend_weight() - delta;
+  blend_t_ = 0;
+}
+
 void Camerafolow::late_update() {
   Playermuving* runner = Playermuving::player.get();
   engine::Transform& t = transform();
+  if (!Perencamera::isfolowwenstartnew) pinned_ = false;
   if (Playermuving::isplay) {
-    if (Perencamera::isfolowwenstartnew && folowtofly) t.set_position(folowtofly->transform.position());
+    if (Perencamera::isfolowwenstartnew && folowtofly) {
+      const glm::vec3 anchor = folowtofly->transform.position();
+      const float dt = static_cast<float>(engine::time::delta());
+      if (!pinned_) {
+        pinned_ = true;
+        blend_from_ = t.position() - anchor;
+        blend_t_ = 0;
+        fov_t_ = 0;
+      } else {
+        blend_t_ = std::min(blend_t_ + dt, kHandOverBlend);
+        fov_t_ = std::min(fov_t_ + dt, kHandOverBlend);
+      }
+      t.set_position(anchor + blend_from_ * blend_weight());
+    }
+  }
+  if (camera_ && !camera_->orthographic) {
+    // The menu and the intro keep their own framing; the run's wider view comes in with the
+    // hand-over's easing.
+    const int h = engine::screen_height();
+    const float run = vertical_fov_for(h > 0 ? static_cast<float>(engine::screen_width()) / static_cast<float>(h) : 1);
+    const float s = fov_t_ / kHandOverBlend;
+    camera_->fov = pinned_ ? kMenuFov + (run - kMenuFov) * s * s * (3.0f - 2.0f * s) : kMenuFov;
+  }
+  if (Playermuving::isplay) {
     if (ManageritemFlags::baycoin || ManageritemFlags::baylongcoin) {
       ManageritemFlags::giay = false;
       if (runner) {

@@ -4,6 +4,8 @@
 // the effect in front of the lens and the shop's flat view.
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -20,6 +22,15 @@ class Camerafolow : public engine::Behaviour {
   // Render layer 10 (small trackside clutter) is only drawn this close.
   static constexpr int kNearLayer = 10;
   static constexpr float kNearLayerDistance = 15;
+  // The view is chosen by how wide it is: in portrait all three lanes and a margin either side
+  // stay in the picture. Landscape keeps at least this tall a view.
+  static constexpr float kHorizontalFov = 80.0f;
+  static constexpr float kMinVerticalFov = 60.0f;
+  static constexpr float kMaxVerticalFov = 115.0f;
+  static constexpr float kMenuFov = 60.0f;
+  // The switch from the intro's last pose to the anchor (and the rig's lock onto the runner's z
+  // that follows it) is eased over this many seconds instead of cut.
+  static constexpr float kHandOverBlend = 0.3f;
 
   // --- scene values ---
   std::string Effects;  // template name
@@ -38,8 +49,22 @@ class Camerafolow : public engine::Behaviour {
   void ShowShop3D();
   void HideShop3D();
 
+  // The vertical angle that gives `kHorizontalFov` across a picture of this aspect (w / h).
+  static float vertical_fov_for(float aspect);
+  // A run's hand-over starts: the next pinned frame eases from wherever the camera is.
+  void begin_hand_over() { pinned_ = false; }
+  // The rig jumped by `delta` while following: the view eases over it instead.
+  void absorb_jump(const glm::vec3& delta);
+  // Pinned to the anchor and no longer easing in.
+  bool settled() const { return pinned_ && blend_t_ >= kHandOverBlend && fov_t_ >= kHandOverBlend; }
+
  private:
   engine::Ref<engine::Camera> camera_;
+  bool pinned_ = false;
+  glm::vec3 blend_from_{0.0f};  // the camera's offset from the anchor when the easing (re)started
+  float blend_t_ = kHandOverBlend;
+  float fov_t_ = 0;
+  float blend_weight() const;
 };
 
 }  // namespace game

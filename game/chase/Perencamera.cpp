@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/chase/Camerafolow.h"
 #include "game/chase/emty.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/UImanager.h"
@@ -48,14 +49,22 @@ void Perencamera::late_update() {
   currentHeight1 = at.x + (wantedHeight1 - at.x) * follow_factor(heightDamping1);
   currentHeight = at.y + (wantedHeight - at.y) * follow_factor(heightDamping);
   currentHeight2 = at.z + (wantedHeight2 - at.z) * follow_factor(heightDamping2);
-  transform().set_position({currentHeight1, currentHeight, isfolowsoll ? currentHeight2 : t.z - distance});
+  const float z = isfolowsoll ? currentHeight2 : t.z - distance;
+  // Locking z onto the runner jumps the rig forward by what the soft follow lagged: the camera
+  // eases over it.
+  if (was_soft_ && !isfolowsoll && Camerafolow::camfolowplayer)
+    Camerafolow::camfolowplayer->absorb_jump({0, 0, z - at.z});
+  was_soft_ = isfolowsoll;
+  transform().set_position({currentHeight1, currentHeight, z});
 }
 
 void Perencamera::playallgame() {
   if (!alow) return;
+  ++hand_overs_;
   height = 3;
   amin = game_object()->get<engine::Animator>();
   if (Playermuving::player) Playermuving::player->intheplaysceenmain();
+  if (Camerafolow::camfolowplayer) Camerafolow::camfolowplayer->begin_hand_over();
   if (emty::emtyplayer) emty::emtyplayer->start_routine(emty::emtyplayer->animationrunplay());
   start_routine(delaydisball());
   start_routine(checkstart());

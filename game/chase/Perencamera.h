@@ -32,11 +32,16 @@ class Perencamera : public engine::Behaviour {
   engine::Ref<engine::Animator> amin;
   bool isfolowsoll = true;
   bool alow = true;
+  bool was_soft_ = true;  // z soft-followed in the last frame
+  int hand_overs_ = 0;
 
   void awake() override;
   void late_update() override;
 
   void playallgame();
+  // Counts the runs handed over so far (from the menu or Play again); a routine of an earlier run
+  // compares it to know a new one has begun.
+  static int run_serial() { return managerscen ? managerscen->hand_overs_ : 0; }
   engine::Routine delaydisball();
   engine::Routine checkstart();
   engine::Routine folowTaget();

@@ -31,7 +31,10 @@ glm::vec3 ViewClear::body_centre(const Playermuving& p) {
 glm::vec3 ViewClear::chest(const Playermuving& p) { return body_centre(p) + glm::vec3(0, 0.35f, 0); }
 
 bool ViewClear::counts_as_blocking(const engine::MeshRenderer& r) {
-  if (r.material.kind != engine::Material::Kind::opaque) return false;
+  return r.material.kind == engine::Material::Kind::opaque && is_scenery(r);
+}
+
+bool ViewClear::is_scenery(const engine::MeshRenderer& r) {
   const engine::GameObject* o = r.game_object();
   if (Playermuving* p = Playermuving::player.get()) {
     if (o == p->game_object() || o->is_descendant_of(p->game_object())) return false;
@@ -80,7 +83,8 @@ void ViewClear::fade_along(const glm::vec3& eye, const glm::vec3& to) {
     return carried_by_camera(o);
   });
   for (const engine::LineHit& h : hits_) {
-    auto it = std::find_if(faded_.begin(), faded_.end(), [&](const Faded& f) { return f.renderer.get() == h.renderer; });
+    auto it =
+        std::find_if(faded_.begin(), faded_.end(), [&](const Faded& f) { return f.renderer.get() == h.renderer; });
     if (it != faded_.end()) {
       it->seen = true;
       continue;

@@ -31,6 +31,8 @@ class ViewClear : public engine::Behaviour {
   // faded, the hero's own model and gear, or anything carried by the camera (lens effects).
   static engine::MeshRenderer* first_blocking(const glm::vec3& eye, const Playermuving& p);
   static bool counts_as_blocking(const engine::MeshRenderer& r);
+  // Anything drawn but the hero and what the camera carries, faded or not.
+  static bool is_scenery(const engine::MeshRenderer& r);
 
   void awake() override;
   void late_update() override;

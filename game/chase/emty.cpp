@@ -19,6 +19,7 @@ void emty::awake() {
   con = game_object()->find_child("police");
   die = 1;
   amin = game_object()->get<engine::Animator>();
+  set_side(side_offset);
 }
 
 void emty::update() {
@@ -83,6 +84,7 @@ Routine emty::alowcalltheactact() {
 
 void emty::OnanimationCash() {
   set_flag("cut", true);
+  set_side(0);
   Playermuving* p = PlayermuvingShared::player.get();
   if (p) p->start_routine(p->OntheCasth());
   folow::distance = 0.5f;
@@ -110,6 +112,7 @@ void emty::ResutTranformemty() {
   folow::height1 = 0;
   transform().set_euler_angles({0, 0, 0});
   set_flag("cut", false);
+  set_side(side_offset);
 }
 
 void emty::Agan() {
@@ -139,6 +142,13 @@ void emty::set_flag(const char* name, bool value) {
 
 void emty::show_model(bool on) {
   if (con) con->set_active(on);
+}
+
+void emty::set_side(float x) {
+  if (!con) return;
+  glm::vec3 p = con->transform.local_position();
+  p.x = x;
+  con->transform.set_local_position(p);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,6 +20,9 @@ class emty : public engine::Behaviour {
 
   engine::Ref<engine::Animator> amin;
   engine::Ref<engine::GameObject> con;  // the visible model, "police"
+  // Scene value: while chasing, the model runs this far to the side of the runner's line, so the
+  // camera behind looks past him at the hero; at the catch he steps in.
+  float side_offset = 0;
   // --- scene value ---
   engine::Ref<engine::GameObject> playertaget;
 
@@ -44,6 +47,7 @@ class emty : public engine::Behaviour {
  private:
   void set_flag(const char* name, bool value);
   void show_model(bool on);
+  void set_side(float x);
 };
 
 class IkEmty : public engine::Behaviour {

@@ -27,6 +27,8 @@ using engine::GameObject;
 
 // Where the rig stands at the start line: 5 behind and 3 above the runner, as the follow puts it.
 constexpr glm::vec3 kRigStart{0, 3.8f, -5};
+// The inspector runs off the hero's left shoulder, the dog behind him, below the camera's line.
+constexpr float kChaserSideways = -0.9f;
 // The look-at point rides 6 ahead of the runner, a little above his waist.
 constexpr float kAimAhead = 4, kAimHeight = 0.4f;
 
@@ -155,6 +157,7 @@ GameObject* build_chaser(GameObject* runner) {
   GameObject* police = build_police(chaser);
   police->set_active(false);
   auto* e = chaser->add<emty>();
+  e->side_offset = kChaserSideways;
   // The arrival test looks at the runner's own start line.
   e->playertaget = runner;
   auto* f = chaser->add<folow>();

@@ -148,9 +148,10 @@ GameObject* moving_train() {
   GameObject* body = GameObject::create("tauchetdi", o);
   // The generator lifts a moving train to the height of the obstacle made before it (1.6 after
   // a carriage, 2.0 after a pole): the wheels reach down to the floor from 2.0, and from 1.6
-  // they sink into the ballast.
-  dress(body, "carriage", "track/train_moving", train_look(kExpress, kTrackFloor - 2.0f));
-  train_faces(body, kTrackFloor - 1.6f);
+  // they sink into the ballast. The faces go with the drawn carriage either way.
+  constexpr float g = kTrackFloor - 2.0f;
+  dress(body, "carriage", "track/train_moving", train_look(kExpress, g));
+  train_faces(body, g);
   return o;
 }
 
@@ -200,7 +201,8 @@ GameObject* barrier_overhead(const std::string& name, float origin_y, float top_
   const vec4 sign = gantry ? rgb(0x2F6FB7) : rgb(0xE9E6DF);
   l.solid.push_back(block({0, (bottom + 0.6f + top) * 0.5f, 0.02f}, {2.0f, top - bottom - 0.6f, 0.08f}, sign, 0.03f));
   if (gantry) {
-    l.solid.push_back(block({0, top + 0.1f, 0}, {2.5f, 0.2f, 0.3f}, rgb(0x52575D)));
+    // The beam sits inside the sign's height: the camera passes half a unit over the top.
+    l.solid.push_back(block({0, top - 0.1f, 0}, {2.5f, 0.2f, 0.3f}, rgb(0x52575D)));
     l.solid.push_back(block({0, (bottom + 0.6f + top) * 0.5f, -0.03f}, {1.1f, 0.7f, 0.03f}, rgb(0xF4F1EA)));
     l.glow.push_back(ball({-0.7f, top - 0.2f, -0.05f}, 0.1f, rgb(0xFF5A3C)));
     l.glow.push_back(ball({0.7f, top - 0.2f, -0.05f}, 0.1f, rgb(0xFF5A3C)));
@@ -220,7 +222,9 @@ GameObject* bridge(const std::string& name, int pier) {
   GameObject* o = GameObject::create(name);
   const float origin_y = 2.4f;
   const float g = kTrackFloor - origin_y;
-  const float deck = 4.9f - origin_y;  // underside of the deck
+  // Underside of the deck: over the camera behind a runner on the ground (up to about 6.3 after
+  // a jump), and the railings under the camera behind a runner on a roof (8.6).
+  const float deck = 6.8f - origin_y;
   const vec4 concrete = rgb(0xC9C4BA), rail = rgb(0x5A6068), stair = rgb(0xA9A39A), pier_c = rgb(0xB5AFA5);
   Look l;
   l.solid.push_back(block({0, deck + 0.3f, 0}, {13.0f, 0.6f, 3.0f}, concrete, 0.04f));
@@ -263,7 +267,9 @@ GameObject* power_poles() {
   GameObject* o = GameObject::create("powerpoles");
   o->add<Cotdien>();
   const float g = kTrackFloor - 2.0f;
-  const float top = 5.6f - 2.0f;
+  // The wires and arms hang over the camera behind a runner on the ground, the lamps under the
+  // camera behind a runner on a roof.
+  const float top = 7.5f - 2.0f;
   const vec4 mast = rgb(0x6E757C), arm = rgb(0x8A9199), insulator = rgb(0x7FB0A0), wire = rgb(0x2A2D31);
   Look l;
   for (float z : {-2.0f, 2.0f}) {

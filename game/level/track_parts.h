@@ -28,6 +28,9 @@ inline constexpr float kRollGap = 1.15f;
 inline constexpr float kLowBarrierTop = 1.0f;
 // The side walls of every section, just outside the outer lanes.
 inline constexpr float kWallX = 4.6f;
+// The walls' colliders: inner faces 0.9 outside the outer lane centres.
+inline constexpr float kWallInnerX = 3.4f;
+inline constexpr float kWallColliderThickness = 0.4f;
 inline constexpr float kSectionLength = 80.0f;
 
 // A child of `parent` at `centre` (parent frame) carrying one box collider and `tag`.

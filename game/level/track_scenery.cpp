@@ -121,10 +121,12 @@ void base(GameObject* root, float length, float wall_height, vec4 wall_colour, c
     }
   }
   tagged_box(root, "floor", "mai", {0, kTrackFloor - 0.5f, length * 0.5f}, {kWallX * 2.0f + 4.0f, 1.0f, length});
-  // The walls stop the runner well above their drawn top, so a jump never clears them.
+  // The walls stop the runner well above their drawn top, so a jump never clears them; their
+  // inner faces stand where an outward lane change from an outer lane must stop him.
   for (float s : {-1.0f, 1.0f}) {
-    tagged_box(root, s < 0 ? "wall_l" : "wall_r", "wall", {s * kWallX, kTrackFloor + 2.5f, length * 0.5f},
-               {0.4f, 5.0f, length});
+    tagged_box(root, s < 0 ? "wall_l" : "wall_r", "wall",
+               {s * (kWallInnerX + kWallColliderThickness * 0.5f), kTrackFloor + 2.5f, length * 0.5f},
+               {kWallColliderThickness, 5.0f, length});
   }
 }
 
@@ -439,12 +441,15 @@ GameObject* build_howtoplay() {
   const vec4 frame = rgb(0x2F6FB7), arrow = rgb(0xF2C230);
   for (int b = 0; b < 3; ++b) {
     Look l;
-    l.solid.push_back(block({0, 5.2f, 0}, {kWallX * 2.0f, 1.4f, 0.15f}, frame, 0.05f));
+    // High enough that the camera behind the runner on the ground (up to about 6.3 after a
+    // jump) passes under them.
+    constexpr float kBoardY = 7.4f;
+    l.solid.push_back(block({0, kBoardY, 0}, {kWallX * 2.0f, 1.4f, 0.15f}, frame, 0.05f));
     for (float s : {-1.0f, 1.0f})
-      l.solid.push_back(block({s * (kWallX - 0.2f), 2.6f, 0}, {0.2f, 5.2f, 0.2f}, rgb(0x52575D)));
+      l.solid.push_back(block({s * (kWallX - 0.2f), kBoardY * 0.5f, 0}, {0.2f, kBoardY, 0.2f}, rgb(0x52575D)));
     const float turn = b == 0 ? -90.0f : (b == 1 ? 0.0f : 180.0f);
     for (float x : {-2.5f, 0.0f, 2.5f}) {
-      l.glow.push_back(cone({x, 4.85f, -0.12f}, 0.4f, 0.75f, arrow, {0, 0, turn}));
+      l.glow.push_back(cone({x, kBoardY - 0.35f, -0.12f}, 0.4f, 0.75f, arrow, {0, 0, turn}));
     }
     GameObject* board = node(root, "board", {0, 0, 25.0f + static_cast<float>(b) * 25.0f});
     dress(board, "look", "track/howto" + std::to_string(b), l);

@@ -36,6 +36,12 @@ void Playermuving::setup() {
   if (playermodol) {
     rotationanimation = playermodol->transform.euler_angles();
     posisonanimation = playermodol->transform.position();
+    // Where the menu shows the character; the idle reset puts her back exactly here. A set-up
+    // after the shop finds her already there.
+    if (!home_recorded_) {
+      home_position_ = posisonanimation;
+      home_recorded_ = true;
+    }
   }
   savethetranformcheckformuvingvoin = transform().position().z;
   rb = game_object()->get<engine::Rigidbody>();
@@ -138,6 +144,7 @@ void Playermuving::update() {
     if (p != t.position()) t.set_position(p);
     return;
   }
+  watch_held_back(dt);
   if (engine::time::scale() != 0) update_score();
   const float step = speedmuving * dt;
   if (checkdie) checkdie->transform.translate({0, 0, step});
@@ -158,6 +165,32 @@ void Playermuving::update() {
   }
 }
 
+void Playermuving::late_update() {
+  // Whatever moved him this frame has moved him; only the physics steps of the next frame come
+  // between this and the next frame step.
+  z_frame_end_ = transform().position().z;
+  z_frame_end_valid_ = isplay;
+}
+
+// Running into a face head-on, the solver puts him back where the frame step took him from, step
+// after step; where it does so before the contact is gathered, nothing would ever report it and
+// the run would go on standing still. Held back for a moment counts as meeting a deadly face.
+void Playermuving::watch_held_back(float dt) {
+  const float expected = speedmuving * dt;
+  const bool counted = z_frame_end_valid_ && !van && !baycoin && !baylongcoin && expected > 0 && speedmuving > 10;
+  const float pushed = z_frame_end_ - transform().position().z;
+  if (counted && pushed > 0.5f * expected) {
+    held_back_for_ += dt;
+  } else {
+    held_back_for_ = 0;
+  }
+  if (held_back_for_ >= kHeldBackLimit) {
+    held_back_for_ = 0;
+    engine::log::info("runner held back at z {:.2f}: a crash", transform().position().z);
+    crash_deadly();
+  }
+}
+
 // Forward motion is the frame step's alone: a push from a moving train or a face met at an angle
 // must not leave the body drifting along z (it would slow the run, or hold the runner back
 // against a face for good). The body's z is as locked as its rotation.
@@ -169,7 +202,8 @@ void Playermuving::fixed_update() {
 
 void Playermuving::update_score() {
   const float d = transform().position().z - savethetranformcheckformuvingvoin;
-  UImanager::coinmuving = score_for(d, engine::time::scale());
+  // The restart slide starts the runner behind the new origin: that is no negative score.
+  UImanager::coinmuving = std::max(0, score_for(d, engine::time::scale()));
 }
 
 int Playermuving::score_for(float distance, float time_scale) {
@@ -235,8 +269,9 @@ Routine Playermuving::CheckStop() {
   engine::Transform& t = transform();
   for (int i = 0; i < 20; ++i) {
     if (!rb) co_return;
-    const float vx = rb->velocity().x;
-    if (vx > -1 && vx < 1) rb->set_velocity({stylemuving == 1 ? mainvectory : -mainvectory, 0, 0});
+    const glm::vec3 v = rb->velocity();
+    // Pushed again sideways only: a jump made meanwhile keeps rising.
+    if (v.x > -1 && v.x < 1) rb->set_velocity({stylemuving == 1 ? mainvectory : -mainvectory, v.y, 0});
     co_await wait_seconds(0.02);
     vec3 p = t.position();
     const float clamped = std::clamp(p.x, poinstart - 2.5f, poinstart + 2.5f);
@@ -245,7 +280,8 @@ Routine Playermuving::CheckStop() {
       t.set_position(p);
     }
     if (std::fabs(p.x - poinstart) >= 2.5f) {
-      if (rb) rb->set_velocity({0, 0, 0});
+      // Stopped sideways; a lane change that ends in the air goes on falling or rising.
+      if (rb) rb->set_velocity({0, rb->velocity().y, 0});
       start_routine(backtotruposison());
       co_return;
     }
@@ -254,6 +290,10 @@ Routine Playermuving::CheckStop() {
       co_return;
     }
   }
+  // Out of checks without reaching a lane (an outward change from an outer lane, held by the
+  // wall): stop pushing and go back to the lane, so the next swipe acts at once.
+  if (rb) rb->set_velocity({0, rb->velocity().y, 0});
+  start_routine(backtotruposison());
 }
 
 Routine Playermuving::backtotruposison() {
@@ -410,7 +450,7 @@ void Playermuving::runamin() {
 
 void Playermuving::playagainanimation() {
   if (!playermodol) return;
-  playermodol->transform.set_position({-1.25f, 0, -7});
+  playermodol->transform.set_position(home_position_);
   playermodol->transform.set_euler_angles(rotationanimation);
 }
 
@@ -445,8 +485,15 @@ void Playermuving::clicontheplayagainseleckey() {
 }
 
 void Playermuving::playnowthehere() {
+  ++revives_;
   set_flag("play", true);
   for (const char* f : {"again", "die", "flylong", "van", "bay"}) set_flag(f, false);
+  // Back on his feet in this very frame, not after a fade out of the fall.
+  if (animationPlayer) {
+    set_flag("cut", false);
+    set_flag("cash", false);
+    animationPlayer->play("run");
+  }
   set_root_motion(false);
   transform().translate({0, 4, 0});
   if (playermodol) {
@@ -459,6 +506,8 @@ void Playermuving::playnowthehere() {
 }
 
 Routine Playermuving::playagain(int /*vlalue*/) {
+  ++standing_starts_;
+  const int serial = Perencamera::run_serial();
   engine::time::set_scale(1);
   set_flag("again", false);
   set_flag("play", true);
@@ -474,6 +523,11 @@ Routine Playermuving::playagain(int /*vlalue*/) {
   if (Makesupway::makemap) Makesupway::makemap->backtobehigh = 1;
   set_root_motion(false);
   co_await wait_seconds(0.5);
+  // Play again came first: the new run has its own origin and its own chaser.
+  if (Perencamera::run_serial() != serial) {
+    --standing_starts_;
+    co_return;
+  }
   if (rb) rb->set_use_gravity(true);
   if (capsule) capsule->set_enabled(true);
   if (head) {
@@ -486,6 +540,7 @@ Routine Playermuving::playagain(int /*vlalue*/) {
   posisonanimation.x = 0;
   posisonanimation.y = 0;
   touchtheship = false;
+  --standing_starts_;
 }
 
 void Playermuving::fixanimation() { set_flag("again", true); }
@@ -599,20 +654,7 @@ void Playermuving::on_collision_enter(const engine::Contact& c) {
     runamin();
     baycoin = false;
   }
-  if (tag == tags::die) {
-    if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlayPoliceSound();
-    if (!baylongcoin && !baycoin) {
-      if (downvan) downvan->set_active(false);
-      if (van) {
-        start_routine(checkhaveitemvan());
-      } else {
-        ExitAllItem();
-        crash_shake();
-        strike_chaser();
-        enterthedie();
-      }
-    }
-  }
+  if (tag == tags::die) crash_deadly();
   const bool glancing = is_glancing(tag);
   if (glancing) {
     crash_shake();
@@ -646,6 +688,16 @@ void Playermuving::on_collision_enter(const engine::Contact& c) {
 void Playermuving::on_collision_stay(const engine::Contact& c) {
   if (!c.other) return;
   const std::string& tag = c.other->tag();
+  // Standing on anything, and not on the way up, he can jump: a jump lost to a lane change's
+  // push must not leave jumping off until some new contact begins.
+  if (rb && rb->velocity().y <= 1.0f) {
+    for (const engine::ContactPoint& cp : c.contacts()) {
+      if (cp.normal.y > 0.5f) {
+        alowjupm = true;
+        break;
+      }
+    }
+  }
   if (tag == tags::wall || tag == tags::headship) {
     alowjupm = true;
     runamin();
@@ -678,6 +730,20 @@ void Playermuving::on_trigger_stay(engine::Collider& other) {
 void Playermuving::on_trigger_exit(engine::Collider& other) {
   engine::GameObject* o = other.game_object();
   if (o && (o->compare_tag(tags::backmap) || o->compare_tag(tags::dowleft))) set_camera_height(3);
+}
+
+void Playermuving::crash_deadly() {
+  if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlayPoliceSound();
+  if (baylongcoin || baycoin) return;
+  if (downvan) downvan->set_active(false);
+  if (van) {
+    start_routine(checkhaveitemvan());
+  } else {
+    ExitAllItem();
+    crash_shake();
+    strike_chaser();
+    enterthedie();
+  }
 }
 
 Routine Playermuving::touchship_flag() {
@@ -767,8 +833,10 @@ Routine Playermuving::OntheCasth() {
 }
 
 Routine Playermuving::DelaytoFixAnimation() {
+  const int revives = revives_;
   for (int i = 0; i < 10; ++i) {
-    if (isplay) co_return;
+    // A revive puts him back on his feet before the run resumes: from then on the fall is over.
+    if (isplay || revives_ != revives) co_return;
     set_flag("cut", true);
     set_flag("die", true);
     set_flag("again", false);

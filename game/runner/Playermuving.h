@@ -75,6 +75,7 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
 
   void awake() override;
   void update() override;
+  void late_update() override;
   void fixed_update() override;
 
   // Movement.
@@ -108,6 +109,8 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   void on_trigger_stay(engine::Collider& other) override;
   void on_trigger_exit(engine::Collider& other) override;
   void enterthedie();
+  // A deadly face met: the crash, or the hoverboard's rescue, or nothing during a flight.
+  void crash_deadly();
   void Enterdieinfart();
   engine::Routine checkhaveitemvan();
   void backtodie();
@@ -147,10 +150,23 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   // Writes an animation flag on the current model's controller, if any.
   void set_flag(const char* name, bool value);
 
+  // The standing start after a given-up run is still under way (Play again waits for it).
+  bool standing_start_running() const { return standing_starts_ > 0; }
+  const glm::vec3& home_position() const { return home_position_; }
+
   // The score for a distance d at time scale t, in the exact float order the game uses.
   static int score_for(float distance, float time_scale);
 
  private:
+  static constexpr float kHeldBackLimit = 0.15f;
+  void watch_held_back(float dt);
+  float z_frame_end_ = 0;
+  bool z_frame_end_valid_ = false;
+  float held_back_for_ = 0;
+  int standing_starts_ = 0;  // playagain routines between their start and their end
+  int revives_ = 0;          // playnowthehere calls so far
+  glm::vec3 home_position_{-1.25f, 0, -7};
+  bool home_recorded_ = false;
   engine::Routine touchship_flag();
   void strike_chaser();
   void set_camera_height(float h);

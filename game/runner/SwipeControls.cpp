@@ -73,8 +73,13 @@ void SwipeControls::update() {
   const engine::Input& in = engine::input();
   const glm::vec2 pos = in.pointer_position();
   const int h = engine::screen_height();
+  // A release anywhere ends the touch, so a drag let go over the top of the screen leaves
+  // nothing armed for the next tap.
+  if (iTouchStateFlag == 1 && in.pointer_released() && !(pos.y > 0 && pos.y < static_cast<float>(h - h / 8)))
+    iTouchStateFlag = 0;
   if (pos.y > 0 && pos.y < static_cast<float>(h - h / 8)) {
-    if (iTouchStateFlag == 0 && in.pointer_went_down()) {
+    // Every press starts a new swipe from where it lands.
+    if (in.pointer_went_down()) {
       fInitialX = pos.x;
       fInitialY = pos.y;
       iTouchStateFlag = 1;

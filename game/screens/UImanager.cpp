@@ -244,12 +244,13 @@ void UImanager::playAgain() {
   show(panelseleckey, false);
   if (timeriteam) timeriteam->game_object()->set_active(false);
   show(paneloading, false);
+  // Behind the runner again first, so the hand-over's close phase brings him in as from the menu.
+  links::chaser_reset();
   links::rig_playallgame();
   // The sensor went off when the offer ran out; without it this run's coins would never wake.
   links::sensors_rotation(true);
   start_routine(playagain());
   showitembuyflylong();
-  links::chaser_reset();
 }
 
 Routine UImanager::playagain() {
@@ -421,10 +422,13 @@ Routine UImanager::playnowintheseleckey() {
 
 Routine UImanager::playopenmenumainsocore() {
   managerdata* d = data();
+  const int run = links::run_serial();
   if (!showthenewsocore) {
     PlayermuvingShared::isplay = false;
     show(panellost, true);
     co_await wait_seconds(1);
+    // Play again came first: this tally belongs to the run before.
+    if (links::run_serial() != run) co_return;
     if (d) put(yourcoinmuving, d->getmuving());
     start_routine(delayforcoinmuving(coinmuving, coin_));
     if (d) {
@@ -471,7 +475,9 @@ Routine UImanager::taptocontinuedinthenewsocore() {
   show(opennewHideSocore, false);
   show(newcoinmaxmung, false);
   show(panellost, true);
+  const int run = links::run_serial();
   co_await wait_seconds(1);
+  if (links::run_serial() != run) co_return;
   managerdata* d = data();
   if (d) put(yourcoinmuving, d->getmuving());
   start_routine(delayforcoinmuving(coinmuving, coin_));

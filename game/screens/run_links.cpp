@@ -53,6 +53,8 @@ void rig_playallgame() {
   if (Perencamera::managerscen) Perencamera::managerscen->playallgame();
 }
 
+int run_serial() { return Perencamera::run_serial(); }
+
 void rig_height(float h) {
   if (Perencamera::managerscen) Perencamera::managerscen->height = h;
 }

@@ -18,6 +18,7 @@ void hands_down();         // every hand-reach weight (chaser and runner) to 0
 // Camera rig and camera.
 engine::Animator* rig_animator();  // the rig's intro controller, or nullptr
 void rig_playallgame();
+int run_serial();  // runs handed over so far: changes when a new run begins
 void rig_height(float h);
 void camera_effect();
 // The follow camera's far plane; a negative value when there is no camera.

@@ -4,10 +4,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -162,3 +165,112 @@ TEST_F(CommandLineTest, AReplayThatDiffersSaysSoAndFails) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<nlohmann::json> read_lines(const fs::path& path) {
+  std::vector<nlohmann::json> out;
+  std::ifstream f(path);
+  for (std::string line; std::getline(f, line);) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+class TracedRun : public CommandLineTest, public ::testing::WithParamInterface<int> {};
+
+// Three minutes of the built-in player, frame by frame: the hero stays well inside the picture
+// once the hand-over has eased in, nothing solid hides him for more than a quarter second, and the
+// score never reads below zero.
+TEST_P(TracedRun, TheHeroStaysInViewAndTheScoreNeverGoesNegative) {
+  const fs::path trace = dir.path() / "trace.jsonl";
+  const Ran r = run(data() + "--autoplay --seed " + std::to_string(GetParam()) + " --seconds 180 --trace '" +
+                    trace.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto lines = read_lines(trace);
+  ASSERT_EQ(lines.size(), 180u * 60u);
+  int followed = 0;
+  double blocked_since = -1;
+  for (const auto& l : lines) {
+    SCOPED_TRACE(testing::Message() << "frame " << l.at("frame"));
+    ASSERT_GE(l.at("score").get<int>(), 0);
+    const auto& runner = l.at("runner");
+    if (!l.at("isplay").get<bool>()) {
+      blocked_since = -1;
+      continue;
+    }
+    if (l.at("camera").at("following").get<bool>()) {
+      ++followed;
+      const float sx = runner.at("screen_x").get<float>();
+      ASSERT_GE(sx, 0.15f) << "runner x " << runner.at("x");
+      ASSERT_LE(sx, 0.85f) << "runner x " << runner.at("x");
+    }
+    const double t = l.at("time").get<double>();
+    if (runner.at("blocked_by").is_null()) {
+      blocked_since = -1;
+    } else {
+      if (blocked_since < 0) blocked_since = t;
+      ASSERT_LE(t - blocked_since, 0.25) << "hidden by " << runner.at("blocked_by");
+    }
+  }
+  // Most of the run is the run itself.
+  EXPECT_GT(followed, 150 * 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TracedRun, ::testing::Values(1, 2, 3));
+
+}  // namespace
+
+TEST_F(CommandLineTest, TraceWritesOneLinePerFrameWithTheRunnerCameraAndPanels) {
+  const fs::path trace = dir.path() / "t.jsonl";
+  const Ran r = run(data() + "--autoplay --seconds 12 --trace '" + trace.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto lines = read_lines(trace);
+  ASSERT_EQ(lines.size(), 12u * 60u);
+  for (const char* k :
+       {"frame", "time", "time_scale", "score", "isplay", "runner", "camera", "chaser_gap", "panels", "flags"}) {
+    EXPECT_TRUE(lines.back().contains(k)) << k;
+  }
+  for (const char* k : {"x", "y", "z", "screen_x", "screen_y", "blocked_by"}) {
+    EXPECT_TRUE(lines.back().at("runner").contains(k)) << k;
+  }
+  EXPECT_EQ(lines.front().at("frame"), 1);
+  EXPECT_EQ(lines.back().at("frame"), 720);
+  EXPECT_TRUE(lines.back().at("isplay").get<bool>());
+  // In the run the hero is on the screen, the in-run display is up.
+  const float sy = lines.back().at("runner").at("screen_y").get<float>();
+  EXPECT_GT(sy, 0.0f);
+  EXPECT_LT(sy, 1.0f);
+  const auto& panels = lines.back().at("panels");
+  EXPECT_NE(std::find(panels.begin(), panels.end(), "panelcoin"), panels.end()) << panels;
+  EXPECT_TRUE(lines.back().at("flags").is_array());
+  const Ran bad = run(data() + "--frames 1 --trace /nonexistent/dir/t.jsonl");
+  EXPECT_EQ(bad.code, 2);
+}
+
+TEST_F(CommandLineTest, DumpObjectShowsChildrenAngleAndTheAnimator) {
+  const Ran r = run(data() + "--autoplay --seconds 10 --dump-object playermodol --dump-object camerafolow --dump '" +
+                    dir.str() + "/d.json'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto d = read_json(dir.path() / "d.json");
+  const auto& objects = d.at("objects");
+  ASSERT_EQ(objects.size(), 2u);
+  const auto& model = objects[0];
+  for (const char* k : {"euler", "active_in_hierarchy", "children", "animator"}) EXPECT_TRUE(model.contains(k)) << k;
+  EXPECT_EQ(model.at("euler").size(), 3u);
+  EXPECT_TRUE(model.at("animator").at("parameters").at("play").get<bool>());
+  EXPECT_EQ(model.at("animator").at("states")[0], "run");
+  const auto& rig = objects[1];
+  bool has_camera = false;
+  for (const auto& c : rig.at("children")) has_camera |= c.at("name") == "Main Camera";
+  EXPECT_TRUE(has_camera) << rig.at("children");
+}
+
+TEST_F(CommandLineTest, ScreenshotsEveryNFramesAreNumberedPictures) {
+  const fs::path shots = dir.path() / "shots";
+  const Ran r = run(data() + "--frames 90 --screenshots-every 30 '" + shots.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(shots)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"000030.png", "000060.png", "000090.png"}));
+  for (const auto& n : names) EXPECT_GT(fs::file_size(shots / n), 1000u) << n;
+}

@@ -43,24 +43,75 @@ TEST_F(RunnerFixture, SecondSwipeDuringALaneChangeWaitsThenMovesOneMoreLane) {
   EXPECT_NEAR(pos().x, 2.5f, 2e-3f);
 }
 
-TEST_F(RunnerFixture, OuterLaneChangeOutwardIsHeldOrRefused) {
-  struct Case {
-    bool delayleftright;
-    float want_x;
-  };
-  for (Case c : {Case{false, 3.5f}, Case{true, 2.5f}}) {
+// The level's walls: tagged "wall", inner faces 0.9 outside the outer lane centres.
+struct WalledRunner : RunnerFixture {
+  void SetUp() override {
+    RunnerFixture::SetUp();
+    for (float s : {-1.0f, 1.0f}) {
+      engine::GameObject* w = engine::GameObject::create(s < 0 ? "wall_l" : "wall_r");
+      w->set_tag("wall");
+      w->transform.set_position({s * 3.6f, 2.3f, 500});
+      w->add<engine::BoxCollider>(glm::vec3(0.4f, 5, 1200));
+    }
+    frames(1);
+  }
+};
+
+TEST_F(WalledRunner, OutwardSwipeFromAnOuterLaneReturnsAndTheNextSwipeActsAtOnce) {
+  for (float side : {1.0f, -1.0f}) {
+    SCOPED_TRACE(side);
     start_run();
-    place({2.5f, 0.8f, pos().z});
+    place({2.5f * side, 0.8f, pos().z});
     rb->set_velocity({0, 0, 0});
-    p->delayleftright = c.delayleftright;
     seconds(0.3);
-    p->start_routine(p->Muvingleft());
+    p->start_routine(side > 0 ? p->Muvingleft() : p->Muvingright());
     seconds(0.15);
-    // Without the guard the frame step holds the runner at 3.5 and the watch gives up unsnapped.
-    EXPECT_NEAR(pos().x, c.want_x, 2e-3f) << c.delayleftright;
-    seconds(1);
+    // The wall holds him inside the rail.
+    EXPECT_LT(std::fabs(pos().x), 3.0f);
+    // The watch's twenty checks run out, and he is put back on the lane.
+    seconds(0.8);
+    EXPECT_NEAR(pos().x, 2.5f * side, 2e-3f);
+    EXPECT_NEAR(rb->velocity().x, 0.0f, 0.05f);
+    // Back toward the middle without waiting out the 1000-frame settle.
+    p->start_routine(side > 0 ? p->Muvingright() : p->Muvingleft());
+    seconds(0.4);
+    EXPECT_NEAR(pos().x, 0.0f, 2e-3f);
+  }
+}
+
+TEST_F(RunnerFixture, OuterLaneChangeOutwardIsRefusedAfterAFlight) {
+  start_run();
+  place({2.5f, 0.8f, pos().z});
+  rb->set_velocity({0, 0, 0});
+  seconds(0.3);
+  p->delayleftright = true;
+  p->start_routine(p->Muvingleft());
+  seconds(0.15);
+  EXPECT_NEAR(pos().x, 2.5f, 2e-3f);
+}
+
+TEST_F(RunnerFixture, AJumpRightAfterASidewaysSwipeIsKept) {
+  // From the frame of the swipe to well past the watch's re-pushes.
+  for (int after : {0, 1, 3, 6, 10, 14, 18, 24}) {
+    SCOPED_TRACE(after);
+    start_run();
+    place({0, 0.8f, pos().z});
     rb->set_velocity({0, 0, 0});
-    p->delayleftright = false;
+    seconds(1.0);
+    p->start_routine(after % 2 == 0 ? p->Muvingleft() : p->Muvingright());
+    frames(after);
+    p->Jump();
+    float top = pos().y;
+    for (int f = 0; f < 40; ++f) {
+      frames(1);
+      top = std::max(top, pos().y);
+    }
+    EXPECT_GT(top, 3.0f);
+    // Down again and able to jump at once.
+    seconds(0.6);
+    ASSERT_NEAR(pos().y, 0.8f, 0.05f);
+    EXPECT_TRUE(p->alowjupm);
+    EXPECT_NEAR(std::fabs(pos().x), 2.5f, 2e-3f);
   }
 }
 
@@ -223,6 +274,18 @@ TEST_F(RunnerFixture, ScoreFromDistanceAndTimeScale) {
   EXPECT_EQ(game::UImanager::coinmuving, 659);
 }
 
+TEST_F(RunnerFixture, ScoreNeverReadsBelowZero) {
+  start_run();
+  // The restart slide puts the runner behind the new origin for a moment.
+  p->savethetranformcheckformuvingvoin = pos().z + 5;
+  for (int f = 0; f < 30; ++f) {
+    frames(1);
+    ASSERT_GE(game::UImanager::coinmuving, 0);
+  }
+  seconds(1);
+  EXPECT_GT(game::UImanager::coinmuving, 0);
+}
+
 TEST_F(RunnerFixture, PauseAndResumeSpeeds) {
   struct Case {
     bool long_flight, jetpack;
@@ -281,6 +344,26 @@ TEST_F(RunnerFixture, SwipeIgnoredInTheTopEighthAndBeforeTheRunIsUnderway) {
   drag({270, 480}, {100, 480});
   seconds(0.5);
   EXPECT_NEAR(pos().x, 0.0f, 2e-3f);
+}
+
+TEST_F(RunnerFixture, EveryPressStartsANewSwipe) {
+  start_run();
+  seconds(0.5);
+  // Pressed just under the top eighth, dragged up into it and let go there: no command.
+  eng.input().push_pointer_down({270, 830});
+  frames(1);
+  eng.input().push_pointer_move({270, 900});
+  frames(1);
+  eng.input().push_pointer_up({270, 900});
+  frames(1);
+  // A plain tap lower down is no swipe at all.
+  for (int f = 0; f < 3; ++f) {
+    tap({270, 400});
+    EXPECT_NEAR(p->capsule->height(), 1.77f, 1e-4f);
+  }
+  seconds(0.3);
+  EXPECT_NEAR(pos().x, 0.0f, 2e-3f);
+  EXPECT_NEAR(p->capsule->height(), 1.77f, 1e-4f);
 }
 
 TEST_F(RunnerFixture, ArrowKeysSteerUnderTheSameGates) {

@@ -113,13 +113,29 @@ TEST_F(SetupTest, AnimatorFollowsTheMovementFlags) {
 TEST_F(SetupTest, RunStartPoseFacesForwardAndHidesTheProps) {
   Playermuving* p = build("", "");
   fx.frames(1);
+  const glm::vec3 home = p->playermodol->transform.position();
   p->muvingtomodelonthestart();
   p->intheplaysceenmain();
   EXPECT_NEAR(p->playermodol->transform.forward().z, 1.0f, 1e-4);
   EXPECT_EQ(p->transform().position(), glm::vec3(0, 0.8f, 0));
   for (auto& prop : p->biinhxit) EXPECT_FALSE(prop->active_self());
+  // Back to where the menu showed her, not somewhere new.
   p->playagainanimation();
-  EXPECT_EQ(p->playermodol->transform.position(), glm::vec3(-1.25f, 0, -7));
+  EXPECT_EQ(p->playermodol->transform.position(), home);
+}
+
+TEST_F(SetupTest, IdleOnTheMenuTheCharacterStaysAtHome) {
+  Playermuving* p = build("", "");
+  // No floor here: the body stays put instead of falling faster and faster.
+  p->rb->set_use_gravity(false);
+  fx.frames(1);
+  const glm::vec3 home = p->playermodol->transform.position();
+  const glm::vec3 facing = p->playermodol->transform.euler_angles();
+  for (int s = 0; s < 45; ++s) {
+    fx.frames(60);
+    ASSERT_LT(glm::length(p->playermodol->transform.position() - home), 1e-4f) << "after " << s + 1 << " s";
+    ASSERT_LT(glm::length(p->playermodol->transform.euler_angles() - facing), 1e-3f);
+  }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // deadly front, a stumble on a train's side, the hoverboard rescue, roofs and flying high.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/data/managerdata.h"
 #include "game/level/runner_prefab.h"
 #include "game/level/track_parts.h"
@@ -223,3 +226,146 @@ TEST_F(CrashFixture, ARampLeadsOntoTheRoof) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every kind the generator lays, at the height it lays it.
+struct Kind {
+  const char* name;
+  float y;
+  std::vector<float> lanes;  // where its hazard stands across the track
+};
+
+const Kind kKinds[] = {
+    {obstacle::kTrainRed, 1.6f, {-2.5f, 0, 2.5f}},
+    {obstacle::kTrainBlue, 1.6f, {-2.5f, 0, 2.5f}},
+    {obstacle::kRamp, 0.6f, {-2.5f, 0, 2.5f}},
+    {obstacle::kMovingTrain, 2.0f, {-2.5f, 0, 2.5f}},
+    {obstacle::kMovingTrain, 1.6f, {0}},
+    {obstacle::kBarLow, 0.5f, {-2.5f, 0, 2.5f}},
+    {obstacle::kBarHigh, 1.4f, {-2.5f, 0, 2.5f}},
+    {obstacle::kBarTallest, 2.0f, {-2.5f, 0, 2.5f}},
+    {obstacle::kBridge, 2.4f, {0}},
+    {obstacle::kBridgeLeft, 2.4f, {0}},
+    {obstacle::kBridgeRight, 2.4f, {0}},
+    {obstacle::kPoles, 2.0f, {-1.25f, 1.25f}},
+};
+
+struct WalledCrash : CrashFixture {
+  void SetUp() override {
+    CrashFixture::SetUp();
+    // The level's walls: inner faces at ±3.4.
+    for (float s : {-1.0f, 1.0f}) {
+      engine::GameObject* w = engine::GameObject::create(s < 0 ? "wall_l" : "wall_r");
+      w->set_tag("wall");
+      w->transform.set_position({s * (game::level::kWallInnerX + 0.2f), 2.3f, 300});
+      w->add<engine::BoxCollider>(glm::vec3(0.4f, 5, 800));
+    }
+    fx.frames(1);
+  }
+};
+
+}  // namespace
+
+TEST_F(WalledCrash, EveryObstacleFromEveryLaneAndSideIsACrashOrAPassNeverAStandstill) {
+  int crashes = 0, passes = 0;
+  for (const Kind& k : kKinds) {
+    for (float at : k.lanes) {
+      for (float from : {-2.5f, 0.0f, 2.5f}) {
+        // -1 and +1: a lane change (or a push at the wall from an outer lane) just before it.
+        for (int swipe : {0, -1, 1}) {
+          SCOPED_TRACE(testing::Message() << k.name << " at y " << k.y << " x " << at << ", runner from x " << from
+                                          << ", swipe " << swipe);
+          Playermuving::isplay = false;
+          rb->set_velocity({0, 0, 0});
+          p->animationPlayer->set_bool("die", false);
+          p->transform().set_position({from, 0.8f, 20});
+          seconds(0.4);
+          const float z0 = pos().z;
+          engine::GameObject* o = put(k.name, {at, k.y, z0 + 14});
+          run();
+          bool swiped = swipe == 0;
+          std::vector<float> zs;
+          bool done = false;
+          for (int f = 0; f < 240 && !done; ++f) {
+            fx.frames(1);
+            if (!swiped && pos().z >= z0 + 10) {
+              p->start_routine(swipe > 0 ? p->Muvingleft() : p->Muvingright());
+              swiped = true;
+            }
+            if (!Playermuving::isplay) {
+              ++crashes;
+              done = true;
+              break;
+            }
+            zs.push_back(pos().z);
+            // Running on, he covers at least half his speed's worth in any quarter second.
+            if (zs.size() > 15) {
+              const float covered = zs.back() - zs[zs.size() - 16];
+              ASSERT_GT(covered, 0.5f * 16 * 0.25f) << "standing still at z " << pos().z << " x " << pos().x;
+            }
+            if (pos().z > z0 + 26) {
+              ++passes;
+              done = true;
+            }
+          }
+          EXPECT_TRUE(done) << "neither a crash nor a pass";
+          Playermuving::isplay = false;
+          engine::destroy(o);
+        }
+      }
+    }
+  }
+  // The table holds both outcomes: head-on fronts kill, ramps and gaps let him through.
+  EXPECT_GT(crashes, 20);
+  EXPECT_GT(passes, 20);
+}
+
+TEST_F(CrashFixture, TrainsCollideWhereTheyAreDrawn) {
+  // Roof and front measured against the drawn carriage, for the standing and the moving kind
+  // at each height the generator gives them.
+  struct Case {
+    const char* name;
+    float y;
+  };
+  for (Case c :
+       {Case{obstacle::kTrainRed, 1.6f}, Case{obstacle::kMovingTrain, 2.0f}, Case{obstacle::kMovingTrain, 1.6f}}) {
+    SCOPED_TRACE(testing::Message() << c.name << " at " << c.y);
+    engine::GameObject* o = put(c.name, {0, c.y, pos().z + 60});
+    fx.frames(1);
+    const engine::GameObject* roof = o->find_descendant("roof");
+    const engine::GameObject* front = o->find_descendant("front");
+    const engine::GameObject* carriage = o->find_descendant("carriage");
+    ASSERT_TRUE(roof && front && carriage);
+    const auto* look = carriage->get<engine::MeshRenderer>();
+    ASSERT_TRUE(look && look->mesh);
+    const glm::mat4 m = look->transform().local_to_world();
+    const float drawn_bottom = (m * glm::vec4(look->mesh->bounds().min, 1)).y;
+    const auto* roof_box = roof->get<engine::BoxCollider>();
+    const float roof_top = roof->transform.position().y + roof_box->size().y * 0.5f;
+    // From the wheels' bottom to the roof's top, as drawn.
+    EXPECT_NEAR(roof_top - drawn_bottom, game::level::kRoofTop - game::level::kTrackFloor, 0.02f);
+    const auto* front_box = front->get<engine::BoxCollider>();
+    EXPECT_NEAR(front->transform.position().y - front_box->size().y * 0.5f, drawn_bottom, 0.02f);
+    engine::destroy(o);
+    fx.frames(1);
+  }
+}
+
+using LevelWalls = track_test::TrackFixture;
+
+TEST_F(LevelWalls, StopAnOutwardLaneChangeAtTheRail) {
+  build();
+  finish_startup();
+  int walls = 0;
+  for (const auto& o : eng.objects()) {
+    if (!o || o->destroying() || o->tag() != "wall") continue;
+    const auto* box = o->get<engine::BoxCollider>();
+    if (!box) continue;
+    const float x = o->transform.position().x;
+    const float inner = std::fabs(x) - box->size().x * 0.5f * std::fabs(o->transform.lossy_scale().x);
+    EXPECT_NEAR(inner, game::level::kWallInnerX, 1e-3f) << o->name();
+    ++walls;
+  }
+  EXPECT_GE(walls, 4);
+}
