@@ -48,8 +48,6 @@ engine::MeshRenderer* ViewClear::first_blocking(const glm::vec3& eye, const Play
   return hits.empty() ? nullptr : hits.front().renderer;
 }
 
-void ViewClear::awake() { instance = this; }
-
 void ViewClear::on_disable() { restore_all(); }
 
 void ViewClear::late_update() {

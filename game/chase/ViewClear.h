@@ -19,7 +19,6 @@ class Playermuving;
 
 class ViewClear : public engine::Behaviour {
  public:
-  static inline engine::Ref<ViewClear> instance;
   // How much of a piece in the way is still drawn, and how long it stays faded once clear.
   static constexpr float kAlpha = 0.3f;
   static constexpr float kLinger = 0.25f;
@@ -34,7 +33,6 @@ class ViewClear : public engine::Behaviour {
   // Anything drawn but the hero and what the camera carries, faded or not.
   static bool is_scenery(const engine::MeshRenderer& r);
 
-  void awake() override;
   void late_update() override;
   void on_disable() override;
   int faded_count() const { return static_cast<int>(faded_.size()); }
