@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/store.h"
+#include "game/chase/ViewClear.h"
 #include "tests/game/chase/chase_fixture.h"
 
 namespace {
@@ -232,6 +234,77 @@ TEST_F(RigTest, RunnerIsDrawnEvenlyBetweenPhysicsSteps) {
   }
   // The body itself moves only at steps: some frames see no step at all.
   EXPECT_GT(still_frames, 0);
+}
+
+TEST_F(RigTest, HandOverIsEasedNotCut) {
+  build();
+  play_from_menu();
+  engine::Transform& eye = cam->transform();
+  glm::vec3 last = eye.position();
+  float worst = 0;
+  bool handed_over = false;
+  for (int i = 0; i < 180; ++i) {
+    frames(1);
+    const glm::vec3 now = eye.position();
+    // From the last frame of the intro on, the camera glides: no frame moves it by a cut's
+    // worth (1.3 up and 0.6 back at the switch, 1.4 ahead when the rig locks on).
+    handed_over |= Perencamera::isfolowwenstartnew;
+    if (handed_over) worst = std::max(worst, glm::length(now - last));
+    last = now;
+  }
+  ASSERT_TRUE(handed_over);
+  EXPECT_TRUE(cam->settled());
+  EXPECT_LT(worst, 0.6f);
+}
+
+TEST_F(RigTest, ThePortraitRunViewHoldsAllThreeLanes) {
+  build();
+  following();
+  const engine::Camera* c = cam->game_object()->get<engine::Camera>();
+  ASSERT_TRUE(c);
+  for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1280, 720)}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    eng.set_screen_size(size.x, size.y);
+    seconds(1.0);
+    const glm::vec2 screen(size);
+    // The hero's lane and both others, with half a lane to spare, at the hero's distance.
+    for (float x : {-3.75f, 3.75f}) {
+      const glm::vec3 at = c->world_to_screen({x, 0.8f, p->transform().position().z}, screen);
+      EXPECT_GT(at.x, 0.0f) << x;
+      EXPECT_LT(at.x, screen.x) << x;
+    }
+    const float aspect = screen.x / screen.y;
+    const float across = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(c->fov) * 0.5f) * aspect));
+    EXPECT_GE(across, game::Camerafolow::kHorizontalFov - 0.01f);
+  }
+}
+
+TEST_F(RigTest, WhatStandsBetweenTheLensAndTheHeroFadesWhileInTheWay) {
+  build();
+  following();
+  seconds(1);
+  const glm::vec3 eye = cam->transform().position();
+  const glm::vec3 chest = game::ViewClear::chest(*p);
+  // A board hung across the line of sight, and one beside it.
+  auto board = [&](const char* name, glm::vec3 at) {
+    engine::GameObject* o = engine::GameObject::create(name);
+    o->transform.set_position(at);
+    return o->add<engine::MeshRenderer>(engine::mesh::box({3, 0.5f, 0.2f}), engine::Material::opaque());
+  };
+  engine::MeshRenderer* in_way = board("in_way", (eye + chest) * 0.5f);
+  engine::MeshRenderer* aside = board("aside", (eye + chest) * 0.5f + glm::vec3(0, 3, 0));
+  EXPECT_EQ(game::ViewClear::first_blocking(eye, *p), in_way);
+  frames(1);
+  EXPECT_EQ(in_way->material.kind, engine::Material::Kind::transparent);
+  EXPECT_LT(in_way->material.color.w, 0.5f);
+  EXPECT_EQ(aside->material.kind, engine::Material::Kind::opaque);
+  // Faded, it no longer counts as hiding him.
+  EXPECT_EQ(game::ViewClear::first_blocking(cam->transform().position(), *p), nullptr);
+  // Out of the way again, it is drawn as it was.
+  in_way->transform().set_position(in_way->transform().position() + glm::vec3(0, 5, 0));
+  seconds(0.5);
+  EXPECT_EQ(in_way->material.kind, engine::Material::Kind::opaque);
+  EXPECT_EQ(in_way->material.color.w, 1.0f);
 }
 
 }  // namespace

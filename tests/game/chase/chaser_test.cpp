@@ -167,4 +167,60 @@ TEST_F(ChaserTest, CaughtHandReachesTheGrabPoint) {
   EXPECT_LT(glm::length(hand->transform.position() - ik->maintaget->transform.position()), 0.15f);
 }
 
+TEST_F(ChaserTest, AfterARevivalFromACatchTheHeroRunsUprightFromTheFirstFrame) {
+  build(true);
+  p->intheplaysceenmain();
+  settled_run();
+  // Caught: the catch turns him round and the death flags are held for a second.
+  stumble();
+  seconds(0.2);
+  stumble();
+  ASSERT_TRUE(caught());
+  ASSERT_FALSE(Playermuving::isplay);
+  engine::Animator* a = p->animationPlayer.get();
+  ASSERT_TRUE(a);
+  seconds(0.3);
+  // Keys spent: back into the run, which resumes when the track's clean-up is done.
+  chaser->ResutTranformemty();
+  p->playnowthehere();
+  for (int f = 0; f < 14; ++f) {
+    frames(1);
+    EXPECT_FALSE(a->get_bool("die")) << "frame " << f;
+  }
+  Playermuving::isplay = true;
+  Playermuving::speedmuving = 16;
+  for (int f = 0; f < 90; ++f) {
+    frames(1);
+    SCOPED_TRACE(testing::Message() << "frame " << f << " of the resumed run");
+    ASSERT_FALSE(a->get_bool("die"));
+    ASSERT_FALSE(a->get_bool("cut"));
+    ASSERT_EQ(a->current_state(), "run");
+    const glm::vec3 up = p->playermodol->transform.rotation() * glm::vec3(0, 1, 0);
+    ASSERT_GT(up.y, 0.99f);
+    ASSERT_GT(p->playermodol->transform.forward().z, 0.99f);
+  }
+}
+
+TEST_F(ChaserTest, PlayAgainBringsTheChaserInAsFromTheMenu) {
+  build();
+  settled_run();
+  stumble();
+  seconds(0.2);
+  stumble();
+  ASSERT_TRUE(caught());
+  ASSERT_EQ(folow::distance, 0.5f);
+  seconds(2);
+  // Play again, in the order the screens take it: the chaser reset first, then the hand-over.
+  chaser->ResutTranformemty();
+  Playermuving::isplay = true;
+  rig->playallgame();
+  float closest = folow::distance;
+  for (int f = 0; f < 60; ++f) {
+    frames(1);
+    closest = std::min(closest, folow::distance);
+  }
+  EXPECT_LE(closest, 2.0f);
+  EXPECT_TRUE(chaser->con->active_self());
+}
+
 }  // namespace

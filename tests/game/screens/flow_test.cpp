@@ -2,6 +2,11 @@
 // offer, game over, the tally and the new best.
 #include "tests/game/screens/screens_fixture.h"
 
+#include <algorithm>
+
+#include "game/chase/emty.h"
+#include "game/chase/folow.h"
+
 namespace screens_test {
 namespace {
 
@@ -284,6 +289,45 @@ TEST_F(ScreensFixture, HomeReloadsTheLevel) {
   frames(1);
   EXPECT_EQ(eng.scene_name(), "mainlv");
   EXPECT_FLOAT_EQ(engine::time::scale(), 1.0f);
+}
+
+struct WholeLevel : ScreensFixture {
+  bool whole_level() const override { return true; }
+  void seed_store() override { eng.store().set_int("hd", 1); }
+};
+
+TEST_F(WholeLevel, PlayAgainTappedEarlyStartsACleanRun) {
+  start_run();
+  seconds(8);
+  game::Playermuving* p = game::Playermuving::player.get();
+  ASSERT_TRUE(p && game::emty::emtyplayer);
+  // Caught: the revival offer opens, and without keys it runs out.
+  game::emty::emtyplayer->OnanimationCash();
+  p->enterthedie();
+  // The offer's last step: the standing start and the tally begin.
+  frames(15 + 105);
+  ASSERT_FALSE(game::Playermuving::isplay);
+  ASSERT_TRUE(p->standing_start_running());
+  // Play again at once, before the last run's standing start and tally are through.
+  ui->calll = true;
+  ui->playAgain();
+  ASSERT_TRUE(game::Playermuving::isplay);
+  seconds(0.2);
+  const float origin = p->savethetranformcheckformuvingvoin;
+  UImanager::coin_ = 7;
+  float closest = game::folow::distance;
+  int worst_score = 0;
+  for (int f = 0; f < 150; ++f) {
+    frames(1);
+    closest = std::min(closest, game::folow::distance);
+    worst_score = std::min(worst_score, UImanager::coinmuving);
+  }
+  EXPECT_EQ(p->savethetranformcheckformuvingvoin, origin) << "the last run's standing start reset the score origin";
+  EXPECT_EQ(UImanager::coin_, 7) << "the last run's tally cleared the new run's coins";
+  EXPECT_TRUE(game::Playermuving::isplay);
+  EXPECT_GE(worst_score, 0);
+  // The inspector comes in behind him as in a run from the menu.
+  EXPECT_LE(closest, 2.0f);
 }
 
 }  // namespace
