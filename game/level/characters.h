@@ -1,5 +1,6 @@
 #pragma once
-// The sixteen playable characters, each a rig of primitives. Every model has the same bones, so
+// The sixteen playable characters, each a rig of primitives described by one row of the table in
+// characters.cpp (proportions, body parts and colours, accessories, prop). Every model has the same bones, so
 // one set of procedural poses drives them all:
 //
 //   KEY (feet at y = 0, facing +z)
