@@ -14,6 +14,10 @@ namespace {
 using engine::GameObject;
 
 struct Pictures : level_test::LevelFixture {
+  void seed_store() override {
+    LevelFixture::seed_store();
+    eng.store().set_int("coinmuving", 2400);
+  }
   void SetUp() override {
     window = gl_support::shared_window();
     ASSERT_NE(window, nullptr);
@@ -50,7 +54,7 @@ TEST_F(Pictures, NineItemsOnTheTrack) {
   ASSERT_EQ(names.size(), 9u);
   for (size_t i = 0; i < names.size(); ++i) {
     const float x = (static_cast<float>(i % 3) - 1.0f) * 2.5f;
-    const float dz = 9.0f + 5.0f * static_cast<float>(i / 3);
+    const float dz = 7.0f + 4.0f * static_cast<float>(i / 3);
     engine::instantiate(engine::find_template(game::level::item_template_name(names[i])), {x, 0.7f, z + dz});
   }
   frames(2);  // the sensors show them
