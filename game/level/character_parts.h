@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/level/boards.h"
+#include "game/level/model_kit.h"
 
 namespace game::level::cast {
 

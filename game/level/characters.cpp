@@ -11,6 +11,7 @@
 #include "engine/scene/game_object.h"
 #include "game/level/boards.h"
 #include "game/level/character_parts.h"
+#include "game/level/model_kit.h"
 
 namespace game::level {
 

@@ -5,7 +5,7 @@
 
 #include "engine/anim/humanoid.h"
 #include "engine/scene/game_object.h"
-#include "game/level/boards.h"
+#include "game/level/model_kit.h"
 
 namespace game::level {
 

@@ -14,8 +14,8 @@
 #include "game/chase/emty.h"
 #include "game/chase/folow.h"
 #include "game/data/managerdata.h"
-#include "game/level/boards.h"
 #include "game/level/chase_models.h"
+#include "game/level/model_kit.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/UImanager.h"
 

@@ -14,7 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
 #include "engine/scene/game_object.h"
-#include "game/level/boards.h"
+#include "game/level/model_kit.h"
 #include "game/runner/run_state.h"
 #include "game/track/Chekdestroi.h"
 #include "game/track/HidecoinEffct.h"

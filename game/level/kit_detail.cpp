@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "game/level/boards.h"
+#include "game/level/model_kit.h"
 
 namespace game::level::kit {
 

@@ -6,6 +6,7 @@
 #include "game/data/managerdata.h"
 #include "game/level/boards.h"
 #include "game/level/characters.h"
+#include "game/level/model_kit.h"
 #include "game/level/runner_anim.h"
 #include "game/runner/GunEquipPlayer.h"
 #include "game/runner/Playermuving.h"

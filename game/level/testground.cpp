@@ -9,8 +9,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
-#include "game/level/boards.h"
 #include "game/level/characters.h"
+#include "game/level/model_kit.h"
+#include "game/level/sky.h"
 
 namespace game::level {
 
@@ -84,7 +85,7 @@ Look verge_chunk() {
   return l;
 }
 
-void sunny_sky() { kit::sunny_sky(60.0f, 220.0f); }
+void testground_sky() { sunny_sky(60.0f, 220.0f); }
 
 GameObject* collider_box(const std::string& name, const std::string& tag, glm::vec3 centre, glm::vec3 size) {
   GameObject* o = GameObject::create(name);
@@ -96,7 +97,7 @@ GameObject* collider_box(const std::string& name, const std::string& tag, glm::v
 
 // The cast in two rows facing the camera, each with its home-screen prop.
 void build_characters_lineup() {
-  sunny_sky();
+  testground_sky();
   engine::Environment& env = engine::renderer().environment();
   env.fog_start = 40.0f;
   env.fog_end = 120.0f;
@@ -130,7 +131,7 @@ void build_characters_lineup() {
 }  // namespace
 
 void build_testground() {
-  sunny_sky();
+  testground_sky();
   const int chunks = static_cast<int>(std::ceil((kTestgroundEnd - kTestgroundStart) / kChunk));
   const auto track =
       cached("testground/track", [] { return engine::mesh::merge(track_chunk().solid, "testground_track"); });

@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/level/boards.h"
+#include "game/level/model_kit.h"
 
 namespace engine {
 class Engine;

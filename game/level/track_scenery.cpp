@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "game/level/kit_detail.h"
+#include "game/level/sky.h"
 #include "game/level/track_parts.h"
 
 namespace game::level {
@@ -382,7 +383,7 @@ GameObject* section_root(const std::string& name, const std::string& tag) {
 
 }  // namespace
 
-void track_sky() { kit::sunny_sky(70.0f, 240.0f); }
+void track_sky() { sunny_sky(70.0f, 240.0f); }
 
 GameObject* build_city_section(const std::string& name) {
   GameObject* root = section_root(name, "map");

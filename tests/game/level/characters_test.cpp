@@ -16,6 +16,7 @@
 #include "engine/scene/game_object.h"
 #include "game/level/boards.h"
 #include "game/level/characters.h"
+#include "game/level/model_kit.h"
 #include "game/level/testground.h"
 #include "tests/support/support.h"
 

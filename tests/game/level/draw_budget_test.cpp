@@ -18,8 +18,8 @@
 #include "game/autoplay/hooks.h"
 #include "game/class_state.h"
 #include "game/game.h"
-#include "game/level/boards.h"
 #include "game/level/kit_detail.h"
+#include "game/level/model_kit.h"
 #include "game/runner/run_state.h"
 #include "tests/support/support.h"
 
