@@ -217,17 +217,16 @@ void Engine::end_batch() {
 void Engine::destroy(GameObject* o) {
   if (!o || o->destroying_) return;
   destroy_queue_.push_back(o);
-  // Marked at once: passes skip it from now and its routines never resume.
-  std::vector<GameObject*> stack{o};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
+  // Marked at once: passes skip it from now and its routines never resume. Walked by
+  // recursion, not a list: destroying must not allocate.
+  const auto mark = [this](const auto& self, GameObject* g) -> void {
     g->destroying_ = true;
     for (auto& c : g->components_) {
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->routines_ > 0) scheduler_.stop_owner(b);
     }
-    for (GameObject* ch : g->children_) stack.push_back(ch);
-  }
+    for (size_t i = 0; i < g->children_.size(); ++i) self(self, g->children_[i]);
+  };
+  mark(mark, o);
 }
 
 void Engine::finish_object(GameObject* o, bool run_disable) {
@@ -254,8 +253,8 @@ void Engine::finish_object(GameObject* o, bool run_disable) {
 
 void Engine::flush_destroys() {
   if (destroy_queue_.empty()) return;
+  std::vector<GameObject*> work;
   while (!destroy_queue_.empty()) {
-    std::vector<GameObject*> work;
     work.swap(destroy_queue_);
     for (GameObject* o : work) {
       if (GameObject* p = o->parent_) {
@@ -265,6 +264,9 @@ void Engine::flush_destroys() {
       }
       finish_object(o, true);
     }
+    work.clear();
+    // The queue gets its room back for the next frame's destroys.
+    if (destroy_queue_.empty()) destroy_queue_.swap(work);
   }
   compact();
 }
@@ -275,12 +277,25 @@ void Engine::compact() {
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
   }
   // Destroyed objects go in reverse creation order: components first die with their object.
-  std::vector<std::unique_ptr<GameObject>> keep;
-  keep.reserve(objects_.size());
-  std::vector<std::unique_ptr<GameObject>> gone;
-  for (auto& o : objects_) (o->destroying_ ? gone : keep).push_back(std::move(o));
-  objects_.swap(keep);
-  while (!gone.empty()) gone.pop_back();
+  // The survivors close up in place and the dying wait on a list kept from frame to frame, so
+  // that destroying costs no allocation.
+  std::vector<std::unique_ptr<GameObject>>& gone = dying_;
+  const size_t gone_from = gone.size();
+  size_t kept = 0;
+  for (auto& o : objects_) {
+    if (o->destroying_) {
+      gone.push_back(std::move(o));
+    } else {
+      objects_[kept++] = std::move(o);
+    }
+  }
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+  while (gone.size() > gone_from) {
+    // Out of the list before it dies: whatever its destruction does cannot move it.
+    std::unique_ptr<GameObject> last = std::move(gone.back());
+    gone.pop_back();
+    last.reset();
+  }
 }
 
 // ---- scenes and templates -------------------------------------------------------

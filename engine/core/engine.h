@@ -155,6 +155,7 @@ class Engine {
   std::map<std::type_index, Subsystem*> system_index_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> dying_;  // compact()'s, kept for its capacity
   std::vector<Behaviour*> behaviours_, update_list_, fixed_list_, late_list_;
   std::vector<Ref<Behaviour>> pending_start_, start_work_;
   std::vector<Behaviour*> batch_;

@@ -13,6 +13,11 @@
 
 namespace engine {
 
+namespace detail {
+// Whether Bullet's memory comes from the engine's free lists (bullet_memory.cpp).
+bool bullet_memory_pooled();
+}  // namespace detail
+
 using detail::to_bt;
 using detail::to_glm;
 
@@ -37,6 +42,14 @@ bool same_pose(const Pose& a, const Pose& b) {
 }
 
 Pose pose_of(const btTransform& x) { return {to_glm(x.getOrigin()), glm::normalize(to_glm(x.getRotation()))}; }
+
+// The narrow phase after the step: pairs with a dynamic body only (see physics_step).
+void moved_pairs_only(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 bool live(const Collider* c) { return c->in_world() && !c->game_object()->destroying(); }
 
@@ -71,7 +84,7 @@ PhysicsWorld* physics() {
   return e ? e->system<PhysicsWorld>() : nullptr;
 }
 
-PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
+PhysicsWorld::PhysicsWorld() : bt_((detail::bullet_memory_pooled(), std::make_unique<Bullet>())) {
   bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
   bt_->dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &bt_->capsule_box);
   bt_->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &bt_->box_capsule);
@@ -799,8 +812,17 @@ void PhysicsWorld::physics_step(float dt) {
   bt_->world.stepSimulation(dt, 0, dt);
   pull_bodies();
   // Bullet found its contacts where the bodies stood before the step; we report them where the
-  // step left them, so a landing is told in the step that lands, with the speed it hit at.
-  bt_->world.performDiscreteCollisionDetection();
+  // step left them, so a landing is told in the step that lands, with the speed it hit at. Only
+  // dynamic bodies moved in the step, so only their pairs are looked at again: every other
+  // pair's contacts, found inside the step, still hold. Collision detection runs once a step for
+  // everything but what the step itself moved.
+  btDiscreteDynamicsWorld& w = bt_->world;
+  w.updateAabbs();
+  w.computeOverlappingPairs();
+  bt_->dispatcher.setNearCallback(moved_pairs_only);
+  bt_->dispatcher.dispatchAllCollisionPairs(bt_->broadphase.getOverlappingPairCache(), w.getDispatchInfo(),
+                                            &bt_->dispatcher);
+  bt_->dispatcher.setNearCallback(btCollisionDispatcher::defaultNearCallback);
   collect_pairs();
   queue_events();
   dispatch();

@@ -5,12 +5,27 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
 namespace {
 constexpr float kSnapBelowSpeed = 300.0f;  // reference units per second
 }
+
+void ScrollView::on_activated() {
+  if (listed_) return;
+  listed_ = true;
+  UISystem::get().add_scroll_view(this);
+}
+
+void ScrollView::on_deactivated() {
+  if (!listed_) return;
+  listed_ = false;
+  if (UISystem* ui = UISystem::find()) ui->remove_scroll_view(this);
+}
+
+ScrollView::~ScrollView() { on_deactivated(); }
 
 int ScrollView::card_count() const {
   UIRect* c = content.get();

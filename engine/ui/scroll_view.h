@@ -40,6 +40,10 @@ class ScrollView : public Selectable {
   // The UI calls this every frame with real (unscaled) time: menus work while the game is paused.
   void tick(float dt);
 
+  void on_activated() override;
+  void on_deactivated() override;
+  ~ScrollView() override;
+
   void press_begin(glm::vec2 at) override;
   void press_move(glm::vec2 at) override;
   void press_end(glm::vec2 at, bool over) override;
@@ -57,6 +61,7 @@ class ScrollView : public Selectable {
   float last_x_ = 0.0f, drag_dt_ = 0.0f, drag_moved_ = 0.0f;
   float snap_target_ = 0.0f;
   int snap_index_ = -1;
+  bool listed_ = false;
 };
 
 }  // namespace engine

@@ -28,13 +28,6 @@ void layout_node(GameObject* o, glm::vec2 pmin, glm::vec2 psize) {
   for (GameObject* c : o->children()) layout_node(c, pmin, psize);
 }
 
-template <typename F>
-void for_each_visible(GameObject* o, F&& f) {
-  if (!o->active_in_hierarchy() || o->destroying()) return;
-  f(o);
-  for (GameObject* c : o->children()) for_each_visible(c, f);
-}
-
 // 2D affine maps of drawable pixels, for the pressed button's shrink.
 glm::vec2 apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
 
@@ -200,13 +193,27 @@ void UISystem::remove_canvas(Canvas* c) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
 }
 
+void UISystem::add_scroll_view(ScrollView* v) {
+  if (std::find(scroll_views_.begin(), scroll_views_.end(), v) == scroll_views_.end()) scroll_views_.push_back(v);
+}
+
+void UISystem::remove_scroll_view(ScrollView* v) {
+  scroll_views_.erase(std::remove(scroll_views_.begin(), scroll_views_.end(), v), scroll_views_.end());
+}
+
 const std::vector<Canvas*>& UISystem::sorted_canvases() {
   sorted_.clear();
   for (Canvas* c : canvases_) {
     if (!c->game_object()->destroying()) sorted_.push_back(c);
   }
-  std::stable_sort(sorted_.begin(), sorted_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  // A handful of canvases: an insertion sort keeps equal orders as listed and, unlike
+  // std::stable_sort, needs no buffer from the heap.
+  for (size_t i = 1; i < sorted_.size(); ++i) {
+    Canvas* c = sorted_[i];
+    size_t j = i;
+    for (; j > 0 && c->sort_order < sorted_[j - 1]->sort_order; --j) sorted_[j] = sorted_[j - 1];
+    sorted_[j] = c;
+  }
   return sorted_;
 }
 
@@ -319,11 +326,20 @@ void UISystem::late_pass() {
   layout();
   if (Selectable* s = pressed_.get(); s && !s->usable()) release_press(s->game_object()->transform.position(), true);
   const float dt = e ? static_cast<float>(e->time().unscaled_delta) : 0.0f;
-  for (Canvas* c : canvases_) {
-    if (c->game_object()->destroying()) continue;
-    for_each_visible(c->game_object(), [dt](GameObject* o) {
-      if (auto* sv = o->get<ScrollView>()) sv->tick(dt);
-    });
+  // A tick may hide or show other views; those listed as the pass began are the ones ticked,
+  // and none is freed before the frame's destroys.
+  ticking_.assign(scroll_views_.begin(), scroll_views_.end());
+  for (ScrollView* sv : ticking_) {
+    GameObject* o = sv->game_object();
+    if (!o->active_in_hierarchy() || o->destroying()) continue;
+    if (std::find(scroll_views_.begin(), scroll_views_.end(), sv) == scroll_views_.end()) continue;
+    // Only a view on a canvas is on screen.
+    bool on_canvas = false;
+    for (GameObject* a = o; a && !on_canvas; a = a->parent()) {
+      Canvas* c = a->get<Canvas>();
+      on_canvas = c && std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end();
+    }
+    if (on_canvas) sv->tick(dt);
   }
 }
 

@@ -12,6 +12,7 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class ScrollView;
 class Selectable;
 class UiDrawList;
 
@@ -25,6 +26,10 @@ class UISystem : public Subsystem {
 
   void add_canvas(Canvas* c);
   void remove_canvas(Canvas* c);
+  // Scroll views keep themselves on this list while active: the late pass ticks them without
+  // looking through every visible node for one.
+  void add_scroll_view(ScrollView* v);
+  void remove_scroll_view(ScrollView* v);
 
   // Every canvas, top-down, for the current screen size.
   void layout();
@@ -51,6 +56,7 @@ class UISystem : public Subsystem {
   const std::vector<Canvas*>& sorted_canvases();
 
   std::vector<Canvas*> canvases_, sorted_;
+  std::vector<ScrollView*> scroll_views_, ticking_;
   Ref<Selectable> pressed_;
   glm::vec2 press_start_{0.0f};
 };

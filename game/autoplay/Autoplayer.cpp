@@ -65,8 +65,9 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
     float d;  // where he meets it, in his own run
     const Seen* s;
   };
-  std::vector<Hit> hits;
-  std::vector<const Seen*> ramps, roofs;
+  // Kept from call to call: the player looks every frame and must not allocate to do it.
+  thread_local std::vector<Hit> hits;
+  thread_local std::vector<const Seen*> ramps, roofs;
   for (int l = 0; l < 3; ++l) {
     const float cx = lanes::kCentres[l];
     LaneView& lane = v[static_cast<size_t>(l)];

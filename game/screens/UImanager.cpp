@@ -1,7 +1,9 @@
 #include "game/screens/UImanager.h"
 
+#include <charconv>
 #include <climits>
-#include <sstream>
+#include <cmath>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -43,10 +45,17 @@ void UImanager::show(const ObjRef& o, bool on) {
 }
 
 void UImanager::put(const TextRef& t, const std::string& s) {
-  if (t) t->text = s;
+  if (t && t->text != s) t->text = s;
 }
 
-void UImanager::put(const TextRef& t, int v) { put(t, std::to_string(v)); }
+// Numbers are written in place, and only when they change: these run every frame.
+void UImanager::put(const TextRef& t, int v) {
+  if (!t) return;
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const std::string_view now(buf, static_cast<size_t>(r.ptr - buf));
+  if (t->text != now) t->text.assign(now);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Life of the controller
@@ -192,7 +201,11 @@ void UImanager::update() {
     Geetcoin();
     const int best = data() ? data()->getmuving() : 0;
     const int d = best - coinmuving;
-    put(gettex, d >= 1 ? std::to_string(d) : std::string("000"));
+    if (d >= 1) {
+      put(gettex, d);
+    } else if (gettex && gettex->text != "000") {
+      gettex->text = "000";
+    }
     // Before the first best there is nothing to run for: "to best 000" would read as a fault.
     show(tobestrow, best > 0);
     const float scale = engine::time::scale();
@@ -206,9 +219,11 @@ void UImanager::update() {
   deltaTime += (real - deltaTime) * 0.1f;
   if (SHOW) SHOW->game_object()->set_active(show_fps);
   if (show_fps && SHOW && deltaTime > 0) {
-    std::ostringstream os;
-    os << "FPS : " << 1.0f / deltaTime;
-    SHOW->text = os.str();
+    // Whole frames per second, rewritten only when the figure changes.
+    char buf[24] = "FPS : ";
+    const auto r = std::to_chars(buf + 6, buf + sizeof buf, static_cast<int>(std::lround(1.0f / deltaTime)));
+    const std::string_view now(buf, static_cast<size_t>(r.ptr - buf));
+    if (SHOW->text != now) SHOW->text.assign(now);
   }
 }
 
