@@ -146,11 +146,6 @@ GameObject* moving_train() {
   GameObject* o = GameObject::create("makeemtyshipdiemuving");
   o->add<Shipmuving>();
   GameObject* body = GameObject::create("tauchetdi", o);
-  // A body that follows its transform: its colliders move as one compound, and Bullet moves
-  // its box in the broadphase instead of taking every face out and putting it back each step.
-  auto* rb = body->add<engine::Rigidbody>();
-  rb->set_kinematic(true);
-  rb->set_use_gravity(false);
   // The generator lifts a moving train to the height of the obstacle made before it (1.6 after
   // a carriage, 2.0 after a pole): the wheels reach down to the floor from 2.0, and from 1.6
   // they sink into the ballast. The faces go with the drawn carriage either way.
