@@ -37,6 +37,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
+#include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "game/autoplay/hooks.h"
 #include "game/game.h"
@@ -116,12 +117,11 @@ int main(int argc, char** argv) {
   cfg.seed = seed;
   cfg.width = count_only ? width : window.drawable_size().x;
   cfg.height = count_only ? height : window.drawable_size().y;
-  cfg.store_path = (data / "progress.db").string();
   int code = 0;
   {
     engine::Engine eng(cfg);
-    eng.add_system<engine::Audio>(engine::AudioOutput::null);
-    game::register_game(eng);
+    eng.add_system<engine::Store>((data / "progress.db").string());
+    game::register_game(eng, engine::AudioOutput::null);
     Probe& probe = eng.add_system<Probe>();
     if (count_only) {
       engine::renderer().set_count_without_gl(true);

@@ -30,6 +30,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/driver.h"
 #include "engine/platform/state_dump.h"
+#include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "game/autoplay/hooks.h"
 #include "game/game.h"
@@ -86,13 +87,16 @@ int main(int argc, char** argv) {
 
   engine::EngineConfig cfg;
   cfg.seed = 1;
-  // The callgrind run keeps the store in memory: file paths and disk waits would vary its count.
-  if (fixed_frames < 0) cfg.store_path = (data / "progress.db").string();
   engine::Engine eng(cfg);
+  // The callgrind run keeps the store in memory: file paths and disk waits would vary its count.
+  if (fixed_frames < 0) {
+    eng.add_system<engine::Store>((data / "progress.db").string());
+  } else {
+    eng.add_system<engine::Store>();
+  }
   // No sound device: a real or null OpenAL device mixes on its own thread in real time, which
   // would make the instruction count differ from run to run.
-  eng.add_system<engine::Audio>(engine::AudioOutput::null);
-  game::register_game(eng);
+  game::register_game(eng, engine::AudioOutput::null);
   Probe& probe = eng.add_system<Probe>();
   engine::GameHooks hooks;
   game::autoplay::install_hooks(hooks);

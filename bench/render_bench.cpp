@@ -19,6 +19,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
 namespace {
@@ -45,6 +46,8 @@ struct Scene {
     cfg.width = window.drawable_size().x;
     cfg.height = window.drawable_size().y;
     engine = std::make_unique<engine::Engine>(cfg);
+    auto& ui = engine->add_system<engine::UISystem>();
+    engine->add_system<engine::Renderer>().set_overlay(&ui);
     if (!engine::renderer().attach_gl()) return;
     build();
     ok = true;

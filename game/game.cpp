@@ -4,6 +4,8 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
 #include "game/data/managerdata.h"
 #include "game/level/mainlv.h"
 #include "game/level/sandbox.h"
@@ -12,11 +14,16 @@
 
 namespace game {
 
-void register_game(engine::Engine& eng) {
+void add_subsystems(engine::Engine& eng, std::optional<engine::AudioOutput> audio) {
   eng.add_system<engine::PhysicsWorld>();
   eng.add_system<engine::Animation>();
-  // A driver or a benchmark may have chosen the sound output already (headless runs have none).
-  if (!eng.system<engine::Audio>()) eng.add_system<engine::Audio>();
+  if (audio) eng.add_system<engine::Audio>(*audio);
+  auto& ui = eng.add_system<engine::UISystem>();
+  eng.add_system<engine::Renderer>().set_overlay(&ui);
+}
+
+void register_game(engine::Engine& eng, engine::AudioOutput audio) {
+  add_subsystems(eng, audio);
   level::register_sandbox(eng);
   level::register_level_scenes(eng);
   level::register_testground(eng);

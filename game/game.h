@@ -1,6 +1,9 @@
 #pragma once
 // The game's entry: everything the engine needs to know of it.
+#include <optional>
 #include <string>
+
+#include "engine/audio/audio.h"
 
 namespace engine {
 class Engine;
@@ -8,8 +11,12 @@ class Engine;
 
 namespace game {
 
-// Registers the scenes, templates and subsystems of the game on a fresh engine.
-void register_game(engine::Engine& eng);
+// The game's subsystems in the order their frame hooks run: physics, animation, sound (none
+// when `audio` is empty), the UI, and the renderer, which draws the UI's list over the view.
+// The engine's store is added before this by whoever made the engine.
+void add_subsystems(engine::Engine& eng, std::optional<engine::AudioOutput> audio);
+// Adds the subsystems and registers the scenes and templates of the game on a fresh engine.
+void register_game(engine::Engine& eng, engine::AudioOutput audio);
 // The scene the executable opens first.
 std::string first_scene();
 // Whether KEY is one of the saved values of the game (for --set).

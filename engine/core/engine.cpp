@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/store/store.h"
 
 namespace engine {
 
@@ -17,8 +16,6 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)), random_(cfg_.seed), wid
   if (g_engine) log::error("a second engine was created while one is running; the newest one is current");
   g_engine = this;
   Scheduler::set_active(&scheduler_);
-  store_ = std::make_unique<Store>();
-  if (!cfg_.store_path.empty()) open_store(cfg_.store_path);
 }
 
 Engine::~Engine() {
@@ -38,18 +35,11 @@ Engine::~Engine() {
   late_list_.clear();
   // Children before parents, newest first, so no component outlives what it points at.
   while (!objects_.empty()) objects_.pop_back();
-  systems_.clear();
+  // Subsystems newest first: one may hold on to an older one (the renderer to the UI's list).
+  while (!systems_.empty()) systems_.pop_back();
   system_index_.clear();
-  if (store_) store_->close();
   if (g_engine == this) g_engine = nullptr;
   if (Scheduler::active() == &scheduler_) Scheduler::set_active(nullptr);
-}
-
-Store& Engine::store() { return *store_; }
-
-void Engine::open_store(const std::string& path) {
-  if (store_->is_open()) store_->close();
-  store_->open(path);
 }
 
 // ---- the frame -------------------------------------------------------------
@@ -78,7 +68,7 @@ void Engine::frame(double real_dt) {
 
   // 1. input
   input_.begin_frame();
-  // Subsystems by index: a hook may add one (the UI and the renderer come on first use).
+  // Subsystems by index: a hook may still add one, and it takes part from then on.
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->frame_begin();
 
   // 2. physics steps on scaled time
@@ -485,7 +475,6 @@ void load_scene(const std::string& name) {
   if (g_engine) g_engine->load_scene(name);
 }
 Input& input() { return g_engine->input(); }
-Store& store() { return g_engine->store(); }
 int screen_width() { return g_engine ? g_engine->screen_width() : 540; }
 int screen_height() { return g_engine ? g_engine->screen_height() : 960; }
 void set_target_frame_rate(int fps) {

@@ -16,9 +16,9 @@
 
 namespace engine {
 
-class Store;
-
-// A subsystem (physics, animation, UI, audio, renderer) plugs into fixed points of the frame.
+// A subsystem (store, physics, animation, audio, UI, renderer) plugs into fixed points of the
+// frame. Nothing makes one on first use: whoever sets up the engine adds each one, and their
+// hooks run in the order they were added.
 class Subsystem {
  public:
   virtual ~Subsystem() = default;
@@ -45,7 +45,6 @@ struct Time {
 struct EngineConfig {
   uint64_t seed = 1;
   int width = 540, height = 960;  // drawable size in pixels
-  std::string store_path;         // empty: the store stays in memory until open_store()
 };
 
 // A named factory of a fresh object tree (scenery piece, obstacle, coin...).
@@ -75,8 +74,6 @@ class Engine {
   Random& random() { return random_; }
   Input& input() { return input_; }
   Scheduler& scheduler() { return scheduler_; }
-  Store& store();
-  void open_store(const std::string& path);
 
   template <typename T, typename... Args>
   T& add_system(Args&&... args) {
@@ -150,7 +147,6 @@ class Engine {
   Random random_;
   Input input_;
   Scheduler scheduler_;
-  std::unique_ptr<Store> store_;
   std::vector<std::unique_ptr<Subsystem>> systems_;
   std::map<std::type_index, Subsystem*> system_index_;
 
@@ -200,7 +196,6 @@ GameObject* instantiate(const Template& t, const glm::vec3& position, const glm:
 Template find_template(const std::string& name);
 void load_scene(const std::string& name);
 Input& input();
-Store& store();
 int screen_width();
 int screen_height();
 void set_target_frame_rate(int fps);

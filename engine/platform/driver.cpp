@@ -49,17 +49,17 @@ std::string asset_path(const std::string& relative) {
 
 namespace {
 
-void apply_sets(Engine& eng, const Options& o) {
+void apply_sets(const Options& o) {
   for (const auto& [key, value] : o.sets) {
     int n = 0;
     auto r = std::from_chars(value.data(), value.data() + value.size(), n);
     if (!value.empty() && r.ec == std::errc() && r.ptr == value.data() + value.size()) {
-      eng.store().set_int(key, n);
+      store().set_int(key, n);
     } else {
-      eng.store().set_string(key, value);
+      store().set_string(key, value);
     }
   }
-  if (!o.sets.empty()) eng.store().flush();
+  if (!o.sets.empty()) store().flush();
 }
 
 // Everything that reaches the game between two frames, and the frames themselves. The events
@@ -147,8 +147,9 @@ class Session {
   }
 
   void screenshot() {
-    Renderer& r = Renderer::get();
-    if (!r.gl_ready()) return;
+    Renderer* found = Renderer::find();
+    if (!found || !found->gl_ready()) return;
+    Renderer& r = *found;
     if (!draws_each_frame) {
       r.set_enabled(true);
       r.render();
@@ -289,28 +290,31 @@ int run(const Options& o, const GameHooks& hooks) {
   cfg.seed = replaying ? replay.seed : o.seed;
   cfg.width = replaying ? replay.width : o.width;
   cfg.height = replaying ? replay.height : o.height;
-  // A replay starts from the recorded values and keeps them in memory: it never touches the
-  // player's saved progress.
-  cfg.store_path = replaying ? "" : o.data_dir.empty() ? Store::default_path() : Store::path_in(o.data_dir);
   // The window outlives the engine: the renderer frees its GL objects in the window's context.
   Window window;
   Engine eng(cfg);
   eng.set_target_frame_rate(settings().get_int("target_frame_rate", 60));
+  // A replay starts from the recorded values and keeps them in memory: it never touches the
+  // player's saved progress.
+  if (replaying) {
+    eng.add_system<Store>();
+  } else {
+    eng.add_system<Store>(o.data_dir.empty() ? Store::default_path() : Store::path_in(o.data_dir));
+  }
   // Headless runs (tests, soaks, benchmarks) have nobody listening: no device is opened, so
   // nothing mixes on a real-time thread or complains about missing sound hardware.
-  if (o.headless) eng.add_system<Audio>(AudioOutput::null);
-  if (hooks.setup) hooks.setup(eng);
+  if (hooks.setup) hooks.setup(eng, o.headless ? AudioOutput::null : AudioOutput::device);
   if (replaying) {
-    eng.store().delete_all();
+    store().delete_all();
     for (const auto& [key, value] : replay.store) {
       if (const int* i = std::get_if<int>(&value)) {
-        eng.store().set_int(key, *i);
+        store().set_int(key, *i);
       } else {
-        eng.store().set_string(key, std::get<std::string>(value));
+        store().set_string(key, std::get<std::string>(value));
       }
     }
   } else {
-    apply_sets(eng, o);
+    apply_sets(o);
   }
 
   std::string scene = replaying ? replay.scene : o.scene.empty() ? hooks.first_scene : o.scene;
@@ -340,8 +344,10 @@ int run(const Options& o, const GameHooks& hooks) {
       wc.samples = 0;
       opened = window.open(wc);
     }
+    Renderer* renderer = Renderer::find();
+    if (opened && !renderer) log::warn("the game set up no renderer; nothing will be drawn");
     if (opened) {
-      gl = Renderer::get().attach_gl();
+      gl = renderer && renderer->attach_gl();
       const glm::ivec2 d = window.drawable_size();
       // A replay keeps the recorded screen: swipe lengths and button hits depend on it.
       if (d.x > 0 && d.y > 0 && !replaying) eng.set_screen_size(d.x, d.y);
@@ -351,7 +357,7 @@ int run(const Options& o, const GameHooks& hooks) {
     }
   }
   // Headless frames are all alike to the game, so only the picture at the end is drawn.
-  if (gl && headless) Renderer::get().set_enabled(false);
+  if (gl && headless) Renderer::find()->set_enabled(false);
 
   Recording recording;
   Session session(eng, hooks);
@@ -360,7 +366,7 @@ int run(const Options& o, const GameHooks& hooks) {
     recording.width = eng.screen_width();
     recording.height = eng.screen_height();
     recording.scene = scene;
-    Store& st = eng.store();
+    Store& st = store();
     for (const std::string& k : st.keys()) {
       if (st.is_int(k)) {
         recording.store.emplace_back(k, st.get_int(k));
@@ -472,7 +478,7 @@ int run(const Options& o, const GameHooks& hooks) {
       log::error("screenshot '{}' not written: no OpenGL to draw with", o.screenshot);
       return 1;
     }
-    Renderer& r = Renderer::get();
+    Renderer& r = *Renderer::find();
     r.set_enabled(true);
     r.render();
     if (!r.write_screenshot(o.screenshot)) return 1;

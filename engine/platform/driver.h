@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/platform/options.h"
 
 namespace engine {
@@ -28,8 +29,9 @@ class Autoplayer {
 };
 
 struct GameHooks {
-  // Registers the game's scenes, templates and subsystems on a fresh engine.
-  std::function<void(Engine&)> setup;
+  // Adds the game's subsystems and registers its scenes and templates on a fresh engine, whose
+  // store is already there. The sound goes to `audio` (headless runs: the null output).
+  std::function<void(Engine&, AudioOutput audio)> setup;
   // Checks a --set KEY before it is written; returns false to refuse it.
   std::function<bool(const std::string&)> valid_store_key;
   std::string first_scene;

@@ -88,7 +88,7 @@ void dump_engine_state(Engine& eng, nlohmann::json& out, const std::vector<std::
   out["frame"] = eng.time().frame;
   out["time"] = eng.time().time;
   out["time_scale"] = eng.time().scale;
-  out["store"] = store_json(eng.store());
+  out["store"] = store_json(store());
   nlohmann::json list = nlohmann::json::array();
   for (const std::string& name : objects) {
     GameObject* o = object_by_name(eng, name, field_object);
@@ -118,7 +118,7 @@ uint64_t state_hash(Engine& eng, const nlohmann::json& game_state) {
     h.pod(q);
     if (const Rigidbody* rb = o->get<Rigidbody>()) h.pod(rb->velocity());
   }
-  h.text(store_json(eng.store()).dump());
+  h.text(store_json(store()).dump());
   h.text(game_state.dump());
   return h.h;
 }

@@ -41,8 +41,10 @@ glm::vec3 Camera::world_to_screen(const glm::vec3& p, glm::vec2 screen) const {
 
 void Camera::on_activated() {
   if (registered_) return;
+  Renderer* r = Renderer::find();
+  if (!r) return;  // no renderer: nothing to draw for
   registered_ = true;
-  Renderer::get().add_camera(this);
+  r->add_camera(this);
 }
 
 void Camera::on_deactivated() {

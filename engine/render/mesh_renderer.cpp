@@ -11,7 +11,7 @@ glm::mat4 MeshRenderer::world_matrix() const { return draw_pose ? draw_pose() : 
 
 void MeshRenderer::on_activated() {
   if (slot >= 0) return;
-  Renderer::get().add_mesh_renderer(this);
+  if (Renderer* r = Renderer::find()) r->add_mesh_renderer(this);
 }
 
 void MeshRenderer::on_deactivated() {

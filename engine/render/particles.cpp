@@ -65,7 +65,7 @@ ParticleBurst::~ParticleBurst() { on_deactivated(); }
 
 void ParticleBurst::on_activated() {
   if (slot >= 0) return;
-  Renderer::get().add_burst(this);
+  if (Renderer* r = Renderer::find()) r->add_burst(this);
 }
 
 void ParticleBurst::on_deactivated() {

@@ -13,7 +13,6 @@
 #include "engine/render/particles.h"
 #include "engine/render/shaders.h"
 #include "engine/scene/game_object.h"
-#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -88,13 +87,14 @@ Renderer* Renderer::find() {
   return e ? e->system<Renderer>() : nullptr;
 }
 
-Renderer& Renderer::get() {
-  Engine* e = Engine::current();
-  if (Renderer* r = e->system<Renderer>()) return *r;
-  return e->add_system<Renderer>();
+Renderer& renderer() {
+  if (Renderer* r = Renderer::find()) return *r;
+  static bool told = false;
+  if (!told) log::error("the engine has no renderer; nothing will be drawn");
+  told = true;
+  static Renderer detached;
+  return detached;
 }
-
-Renderer& renderer() { return Renderer::get(); }
 
 // ---- lists ---------------------------------------------------------------------
 
@@ -579,9 +579,8 @@ void Renderer::draw_sky(const glm::mat4& view_proj, const glm::vec3& eye, bool o
 
 void Renderer::plan_ui() {
   ui_.clear();
-  UISystem* ui = UISystem::find();
-  if (!ui) return;
-  ui->build_draw_list(ui_);
+  if (!overlay_) return;
+  overlay_->build_draw_list(ui_);
   stats_.ui_quads = static_cast<int>(ui_.quad_count());
   for (const UiBatch& b : ui_.batches) {
     if (b.quad_count > 0) ++stats_.draw_calls;

@@ -54,8 +54,7 @@ class Renderer : public Subsystem {
   Renderer();
   ~Renderer() override;
 
-  // The current engine's renderer, made on first use; find() does not make one.
-  static Renderer& get();
+  // The current engine's renderer, or null when the set-up added none.
   static Renderer* find();
 
   // Needs the GL 3.3 context current; false (and a log line) when the shaders are refused.
@@ -76,6 +75,10 @@ class Renderer : public Subsystem {
   // The camera that draws the view: the active one of highest depth that is not an overlay, the
   // first of those on a tie.
   Camera* main_camera() const;
+
+  // What is drawn over the 3D view each frame (the UI); null: nothing. It must outlive its use
+  // here or be unset first.
+  void set_overlay(DrawListSource* source) { overlay_ = source; }
 
   // Height of the ground under a point for blob shadows; without one the ground is y = 0.
   void set_ground_probe(std::function<float(const glm::vec3&)> probe) { ground_probe_ = std::move(probe); }
@@ -150,6 +153,7 @@ class Renderer : public Subsystem {
   bool ortho_ = false;
   bool sky_ = true;
   UiDrawList ui_;
+  DrawListSource* overlay_ = nullptr;
 
   MeshHandle shadow_mesh_, particle_meshes_[3];
   unsigned lit_program_ = 0, sky_program_ = 0, ui_program_ = 0;
@@ -165,7 +169,8 @@ class Renderer : public Subsystem {
   int ui_screen_u_ = -1, ui_tex_u_ = -1;
 };
 
-// The current engine's renderer (made on first use).
+// The current engine's renderer. Without one (a set-up that forgot it) the log says so once and
+// the caller gets a renderer that nothing draws with.
 Renderer& renderer();
 
 }  // namespace engine

@@ -59,4 +59,12 @@ class UiDrawList {
   glm::ivec4 scissor_{0};
 };
 
+// What draws over the 3D view (the UI system): the renderer asks it for this frame's list
+// while drawing, and knows nothing else of it.
+class DrawListSource {
+ public:
+  virtual ~DrawListSource() = default;
+  virtual void build_draw_list(UiDrawList& out) = 0;
+};
+
 }  // namespace engine

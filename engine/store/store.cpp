@@ -65,7 +65,19 @@ int rename_no_replace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+Store::Store(const std::string& path) { open(path); }
+
 Store::~Store() { close(); }
+
+Store& store() {
+  Engine* e = Engine::current();
+  if (Store* s = e ? e->system<Store>() : nullptr) return *s;
+  static bool told = false;
+  if (!told) log::error("the engine has no store; saved values are kept in memory only");
+  told = true;
+  static Store memory_only;
+  return memory_only;
+}
 
 bool Store::open(const std::string& path) {
   close();

@@ -14,15 +14,21 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/engine.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
-class Store {
+// A subsystem with no frame hooks: whoever sets up the engine adds it first (the driver with the
+// player's file, tests with a temporary one), so every other part may read saved values.
+class Store : public Subsystem {
  public:
   Store() = default;
-  ~Store();
+  // Opens `path` at once (see open()).
+  explicit Store(const std::string& path);
+  ~Store() override;
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
@@ -87,5 +93,9 @@ class Store {
   // Why the last attach failed, for the log.
   std::string problem_;
 };
+
+// The current engine's store. Without one (a set-up that forgot it) the log says so once and
+// the values live in a memory-only store that no file ever sees.
+Store& store();
 
 }  // namespace engine

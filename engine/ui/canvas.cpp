@@ -30,8 +30,10 @@ void Canvas::apply() {
 
 void Canvas::on_activated() {
   if (registered_) return;
+  UISystem* ui = UISystem::find();
+  if (!ui) return;  // no UI: nothing lays it out or draws it
   registered_ = true;
-  UISystem::get().add_canvas(this);
+  ui->add_canvas(this);
 }
 
 void Canvas::on_deactivated() {

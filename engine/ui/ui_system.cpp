@@ -179,12 +179,6 @@ UISystem* UISystem::find() {
   return e ? e->system<UISystem>() : nullptr;
 }
 
-UISystem& UISystem::get() {
-  Engine* e = Engine::current();
-  if (UISystem* u = e->system<UISystem>()) return *u;
-  return e->add_system<UISystem>();
-}
-
 void UISystem::add_canvas(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/render/ui_draw.h"
 #include "engine/scene/ref.h"
 
 namespace engine {
@@ -14,14 +15,12 @@ class Canvas;
 class GameObject;
 class ScrollView;
 class Selectable;
-class UiDrawList;
 
-class UISystem : public Subsystem {
+class UISystem : public Subsystem, public DrawListSource {
  public:
   UISystem();
   ~UISystem() override;
-  // The current engine's UI, made on first use; find() does not make one.
-  static UISystem& get();
+  // The current engine's UI, or null when the set-up added none.
   static UISystem* find();
 
   void add_canvas(Canvas* c);
@@ -40,7 +39,7 @@ class UISystem : public Subsystem {
 
   void frame_begin() override;  // this frame's pointer events to the widgets
   void late_pass() override;    // scroll views glide and snap
-  void build_draw_list(UiDrawList& out);
+  void build_draw_list(UiDrawList& out) override;
 
   // A press that drags farther than this (pixels) inside a scroll view scrolls it instead.
   float drag_threshold = 12.0f;

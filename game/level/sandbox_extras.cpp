@@ -120,8 +120,6 @@ class SandboxRunnerDirector : public engine::Behaviour {
 SandboxExtras sandbox_add_rig_and_sound(GameObject* stand_in) {
   engine::Engine* eng = engine::Engine::current();
   if (!eng) return {};
-  if (!eng->system<engine::Animation>()) eng->add_system<engine::Animation>();
-  if (!eng->system<engine::Audio>()) eng->add_system<engine::Audio>();
 
   // The stand-in is a 1.6 m capsule centred on its position; the rig's soles go where its base was.
   glm::vec3 at(0.0f, 0.18f, 0.5f);

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <random>
 
+#include "engine/render/renderer.h"
 #include "engine/store/store.h"
+#include "engine/ui/ui_system.h"
 
 namespace testing_support {
 
@@ -25,8 +27,13 @@ TempDir::~TempDir() {
 EngineFixture::EngineFixture(uint64_t seed) {
   engine::EngineConfig cfg;
   cfg.seed = seed;
-  cfg.store_path = engine::Store::path_in(dir.str());
   engine = std::make_unique<engine::Engine>(cfg);
+  engine->add_system<engine::Store>(engine::Store::path_in(dir.str()));
+}
+
+void EngineFixture::add_view() {
+  auto& ui = engine->add_system<engine::UISystem>();
+  engine->add_system<engine::Renderer>().set_overlay(&ui);
 }
 
 EngineFixture::~EngineFixture() { engine.reset(); }

@@ -23,9 +23,12 @@ class TempDir {
 };
 
 // A headless engine with its store in a temp folder. Frames run at 1/60 s unless told otherwise.
+// It has no other subsystem: a test adds what it exercises (game tests: game::add_subsystems).
 struct EngineFixture {
   explicit EngineFixture(uint64_t seed = 1);
   ~EngineFixture();
+  // The UI and the renderer drawing its list, for engine tests of what is on screen.
+  void add_view();
   TempDir dir;
   std::unique_ptr<engine::Engine> engine;
   void frames(int n, double dt = 1.0 / 60.0) { engine->run_frames(n, dt); }

@@ -41,6 +41,7 @@ class GlTest : public ::testing::Test {
     ASSERT_NE(window, nullptr) << "render tests need OpenGL 3.3 (Mesa llvmpipe with SDL_VIDEODRIVER=offscreen)";
     window->make_current();
     fx = std::make_unique<testing_support::EngineFixture>();
+    fx->add_view();
     fx->engine->set_screen_size(kWidth, kHeight);
     ASSERT_TRUE(engine::renderer().attach_gl());
   }

@@ -15,6 +15,7 @@ using engine::MeshRenderer;
 
 TEST(RendererLists, OnlyRenderersOfActiveObjectsAreListed) {
   testing_support::EngineFixture fx;
+  fx.add_view();
   GameObject* street = GameObject::create("Street");
   const auto cube = engine::mesh::box();
   std::vector<MeshRenderer*> all;
@@ -41,6 +42,7 @@ TEST(RendererLists, OnlyRenderersOfActiveObjectsAreListed) {
 
 TEST(RendererLists, MainCameraIsTheActiveOneOfHighestDepth) {
   testing_support::EngineFixture fx;
+  fx.add_view();
   auto* a = GameObject::create("A")->add<engine::Camera>();
   auto* b = GameObject::create("B")->add<engine::Camera>();
   b->depth = 2;
@@ -53,6 +55,7 @@ TEST(RendererLists, MainCameraIsTheActiveOneOfHighestDepth) {
 
 TEST(CameraMaths, WorldToScreenFollowsTheLeftHandedAxes) {
   testing_support::EngineFixture fx;
+  fx.add_view();
   GameObject* o = GameObject::create("Camera");
   o->transform.set_position({0, 1, -10});
   auto* cam = o->add<engine::Camera>();
@@ -76,6 +79,7 @@ TEST(CameraMaths, WorldToScreenFollowsTheLeftHandedAxes) {
 
 TEST(ParticleBursts, RunOnGameTimeAndRemoveTheirObject) {
   testing_support::EngineFixture fx;
+  fx.add_view();
   engine::BurstSettings s = engine::BurstSettings::explosion();
   s.count = 12;
   s.life_min = s.life_max = 0.5f;

@@ -199,7 +199,8 @@ TEST(Driver, HeadlessScreenshotRunWritesAPictureOfTheLastFrame) {
                                              dir.str(), "--width", "90", "--height", "160"});
   ASSERT_TRUE(parsed.error.empty());
   engine::GameHooks hooks;
-  hooks.setup = [](engine::Engine& e) {
+  hooks.setup = [](engine::Engine& e, engine::AudioOutput) {
+    e.add_system<engine::Renderer>();
     e.register_scene("red", [] {
       engine::GameObject::create("Camera")->add<engine::Camera>();
       engine::GameObject* box = engine::GameObject::create("Box");

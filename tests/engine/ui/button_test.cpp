@@ -202,7 +202,7 @@ TEST_F(ButtonTest, ButtonHiddenWhileHeldLetsGoOfThePress) {
   up(on);
   frame();
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(engine::UISystem::get().pressed(), nullptr);
+  EXPECT_EQ(engine::UISystem::find()->pressed(), nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fx = std::make_unique<testing_support::EngineFixture>();
+    fx->add_view();
     canvas = engine::ui::canvas("Canvas");
   }
   void TearDown() override { fx.reset(); }

@@ -139,11 +139,11 @@ TEST_F(RigTest, HandOverFixesTheTimeScaleByTutorialKey) {
   for (bool tutorial_done : {false, true, false}) {
     SCOPED_TRACE(tutorial_done);
     if (tutorial_done) {
-      eng.store().set_int("hd", 1);
+      engine::store().set_int("hd", 1);
     } else {
-      eng.store().delete_key("hd");
+      engine::store().delete_key("hd");
     }
-    eng.store().flush();
+    engine::store().flush();
     engine::time::set_scale(1);
     ASSERT_TRUE(rig->alow);
     rig->playallgame();

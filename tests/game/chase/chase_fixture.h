@@ -14,6 +14,7 @@
 #include "game/chase/folow.h"
 #include "game/class_state.h"
 #include "game/data/managerdata.h"
+#include "game/game.h"
 #include "game/level/chase_rig.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
@@ -32,8 +33,7 @@ struct ChaseFixture : ::testing::Test {
 
   void build(bool with_models = false, glm::vec3 start = {0, 0.8f, 0}) {
     game::reset_class_state();
-    eng.add_system<engine::PhysicsWorld>();
-    eng.add_system<engine::Animation>();
+    game::add_subsystems(eng, std::nullopt);
     eng.begin_batch();
     engine::GameObject::create("data")->add<game::managerdata>();
     engine::GameObject* floor = engine::GameObject::create("floor");

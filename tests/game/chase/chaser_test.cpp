@@ -133,8 +133,8 @@ TEST_F(ChaserTest, HeightStaysWithinItsBand) {
 }
 
 TEST_F(ChaserTest, GrabPointFollowsTheStoredCharacter) {
-  eng.store().set_string("nowcharacter", "nv_stick2");
-  eng.store().flush();
+  engine::store().set_string("nowcharacter", "nv_stick2");
+  engine::store().flush();
   build(true);
   auto* ik = chaser->game_object()->get<IkEmty>();
   ASSERT_TRUE(ik);
@@ -142,19 +142,19 @@ TEST_F(ChaserTest, GrabPointFollowsTheStoredCharacter) {
   ASSERT_TRUE(ik->positionmangnetl[stick2]);
   EXPECT_EQ(ik->maintaget.get(), ik->positionmangnetl[stick2].get());
   EXPECT_TRUE(ik->maintaget->is_descendant_of(p->game_object()->find_child("nv_stick2")));
-  eng.store().set_string("nowcharacter", "nobody");
-  eng.store().flush();
+  engine::store().set_string("nowcharacter", "nobody");
+  engine::store().flush();
   ik->sEttaget();
   EXPECT_EQ(ik->maintaget.get(), ik->positionmangnetl[stick2].get());
-  eng.store().set_string("nowcharacter", "nvchinh");
-  eng.store().flush();
+  engine::store().set_string("nowcharacter", "nvchinh");
+  engine::store().flush();
   ik->sEttaget();
   EXPECT_EQ(ik->maintaget.get(), ik->positionmangnetl[0].get());
 }
 
 TEST_F(ChaserTest, CaughtHandReachesTheGrabPoint) {
-  eng.store().set_string("nowcharacter", "nvchinh");
-  eng.store().flush();
+  engine::store().set_string("nowcharacter", "nvchinh");
+  engine::store().flush();
   build(true);
   auto* ik = chaser->game_object()->get<IkEmty>();
   hover({0, 0.8f, 20});

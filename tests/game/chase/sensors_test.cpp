@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "game/chase/goodCPU.h"
 #include "game/data/managerdata.h"
+#include "game/game.h"
 #include "game/level/coins_level.h"
 #include "game/level/items_level.h"
 #include "game/level/runner_prefab.h"
@@ -31,7 +32,7 @@ struct Sensors : ::testing::Test {
 
   void SetUp() override {
     level_test::reset_statics();
-    eng.add_system<engine::PhysicsWorld>();
+    game::add_subsystems(eng, std::nullopt);
     eng.begin_batch();
     GameObject::create("data")->add<game::managerdata>();
     p = game::level::build_runner({0, 0.8f, 0}, false).movement;

@@ -20,9 +20,8 @@ struct ManagerdataTest : ::testing::Test {
   managerdata* launch() {
     eng.reset();
     game::reset_class_state();
-    engine::EngineConfig cfg;
-    cfg.store_path = path();
-    eng = std::make_unique<engine::Engine>(cfg);
+    eng = std::make_unique<engine::Engine>();
+    eng->add_system<engine::Store>(path());
     return engine::GameObject::create("data")->add<managerdata>();
   }
   void TearDown() override {
@@ -34,7 +33,7 @@ struct ManagerdataTest : ::testing::Test {
 TEST_F(ManagerdataTest, FirstStartWritesEveryDefault) {
   managerdata* m = launch();
   EXPECT_EQ(managerdata::manager.get(), m);
-  engine::Store& s = eng->store();
+  engine::Store& s = engine::store();
   struct Case {
     const char* key;
     int value;

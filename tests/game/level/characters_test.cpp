@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
+#include "game/game.h"
 #include "game/level/boards.h"
 #include "game/level/characters.h"
 #include "game/level/model_kit.h"
@@ -342,6 +343,7 @@ TEST_F(Cast, PowerUpGearStartsHidden) {
 }
 
 TEST_F(Cast, TestgroundHasFloorWallsAndThreeLanesOfTrack) {
+  game::add_subsystems(*fx.engine, std::nullopt);  // the scene sets the renderer's light
   game::level::build_testground();
   GameObject* floor = engine::find_object("Floor");
   ASSERT_NE(floor, nullptr);

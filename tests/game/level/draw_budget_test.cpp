@@ -14,6 +14,7 @@
 #include "engine/platform/driver.h"
 #include "engine/render/mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "game/autoplay/hooks.h"
 #include "game/class_state.h"
@@ -56,11 +57,10 @@ TEST(DrawBudget, EveryFrameOfARunOnTheLevelStaysWithinBudget) {
   cfg.seed = 1;
   cfg.width = 540;
   cfg.height = 960;
-  cfg.store_path = (dir.path() / "progress.db").string();
   {
     engine::Engine eng(cfg);
-    eng.add_system<engine::Audio>(engine::AudioOutput::null);
-    game::register_game(eng);
+    eng.add_system<engine::Store>((dir.path() / "progress.db").string());
+    game::register_game(eng, engine::AudioOutput::null);
     engine::Renderer& renderer = engine::renderer();
     renderer.set_count_without_gl(true);
     engine::GameHooks hooks;

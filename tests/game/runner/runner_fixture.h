@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "game/class_state.h"
 #include "game/data/managerdata.h"
+#include "game/game.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/UImanager.h"
@@ -22,8 +23,7 @@ struct RunnerFixture : ::testing::Test {
 
   void SetUp() override {
     game::reset_class_state();
-    eng.add_system<engine::PhysicsWorld>();
-    eng.add_system<engine::Animation>();
+    game::add_subsystems(eng, std::nullopt);
     eng.begin_batch();
     engine::GameObject::create("data")->add<game::managerdata>();
     // The floor's top is where the body rests at y = 0.8.

@@ -10,6 +10,7 @@
 #include "engine/store/store.h"
 #include "game/class_state.h"
 #include "game/data/managerdata.h"
+#include "game/game.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
 #include "tests/support/support.h"
@@ -23,11 +24,10 @@ struct SetupTest : ::testing::Test {
   engine::Engine& eng = *fx.engine;
   Playermuving* build(const std::string& character, const std::string& board) {
     game::reset_class_state();
-    eng.add_system<engine::PhysicsWorld>();
-    eng.add_system<engine::Animation>();
-    if (!character.empty()) eng.store().set_string("nowcharacter", character);
-    if (!board.empty()) eng.store().set_string("selectedvan", board);
-    eng.store().flush();
+    game::add_subsystems(eng, std::nullopt);
+    if (!character.empty()) engine::store().set_string("nowcharacter", character);
+    if (!board.empty()) engine::store().set_string("selectedvan", board);
+    engine::store().flush();
     eng.begin_batch();
     engine::GameObject::create("data")->add<game::managerdata>();
     auto parts = game::level::build_runner({0, 0.8f, 0}, true);
@@ -84,7 +84,7 @@ TEST_F(SetupTest, StoredNamesOfNoModelFallBackToTheDefaults) {
   EXPECT_TRUE(engine::log::recent_contains("skateboard"));
   EXPECT_EQ(shown(p->vantranformlist[1]), (std::vector<std::string>{"vanchinh"}));
   // The store keeps what the player had; only the runner's choice falls back.
-  EXPECT_EQ(eng.store().get_string("nowcharacter"), "nv_nobody");
+  EXPECT_EQ(engine::store().get_string("nowcharacter"), "nv_nobody");
 }
 
 TEST_F(SetupTest, AnimatorFollowsTheMovementFlags) {

@@ -27,7 +27,7 @@ struct BestCase {
 };
 
 class MenuBest : public ScreensFixture, public ::testing::WithParamInterface<BestCase> {
-  void seed_store() override { eng.store().set_int("coinmuving", GetParam().best); }
+  void seed_store() override { engine::store().set_int("coinmuving", GetParam().best); }
 };
 
 TEST_P(MenuBest, ShowsTheBestOrItsCaption) { EXPECT_EQ(text_of(ui->ShowHighscor3D), GetParam().shown); }
@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Best, MenuBest, ::testing::Values(BestCase{0, "High sco
 
 struct BestRun : ScreensFixture {
   void seed_store() override {
-    eng.store().set_int("coinmuving", 300);
-    eng.store().set_int("hd", 1);
+    engine::store().set_int("coinmuving", 300);
+    engine::store().set_int("hd", 1);
   }
 };
 
@@ -62,7 +62,7 @@ TEST_F(BestRun, DistanceToTheBestShowsWhatIsMissing) {
 }
 
 struct NoBestYet : ScreensFixture {
-  void seed_store() override { eng.store().set_int("hd", 1); }
+  void seed_store() override { engine::store().set_int("hd", 1); }
 };
 
 TEST_F(NoBestYet, NoDistanceToABestThatDoesNotExist) {
@@ -124,8 +124,8 @@ TEST_F(ScreensFixture, SpeedUpAboveTheThresholdOnlyWhileSlowEnough) {
 
 struct Best : ScreensFixture {
   void seed_store() override {
-    eng.store().set_int("coinmuving", 300);
-    eng.store().set_int("hd", 1);
+    engine::store().set_int("coinmuving", 300);
+    engine::store().set_int("hd", 1);
   }
 };
 
@@ -148,8 +148,8 @@ TEST_F(ScreensFixture, PlayAgainTappedTwiceStartsOneRun) {
 
 struct Keys : ScreensFixture {
   void seed_store() override {
-    eng.store().set_int("key", 11);
-    eng.store().set_int("hd", 1);
+    engine::store().set_int("key", 11);
+    engine::store().set_int("hd", 1);
   }
 };
 

@@ -13,18 +13,18 @@ namespace {
 struct Pictures : ScreensFixture {
   bool whole_level() const override { return true; }
   void seed_store() override {
-    eng.store().set_int("coinmuving", 900);
-    eng.store().set_int("key", 3);
-    eng.store().set_int("coin", 245);
-    eng.store().set_int("hd", 1);
+    engine::store().set_int("coinmuving", 900);
+    engine::store().set_int("key", 3);
+    engine::store().set_int("coin", 245);
+    engine::store().set_int("hd", 1);
   }
   void SetUp() override {
     window = gl_support::shared_window();
     ASSERT_NE(window, nullptr);
     window->make_current();
     eng.set_screen_size(540, 960);
-    ASSERT_TRUE(engine::renderer().attach_gl());
     ScreensFixture::SetUp();
+    ASSERT_TRUE(engine::renderer().attach_gl());
     // Only the pictured frames are drawn: the software renderer is slow.
     engine::renderer().set_enabled(false);
   }

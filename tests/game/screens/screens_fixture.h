@@ -13,6 +13,7 @@
 #include "game/class_state.h"
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
+#include "game/game.h"
 #include "game/level/mainlv.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
@@ -36,9 +37,8 @@ struct ScreensFixture : ::testing::Test {
 
   void SetUp() override {
     game::reset_class_state();
-    eng.add_system<engine::PhysicsWorld>();
-    eng.add_system<engine::Animation>();
-    audio = &eng.add_system<engine::Audio>(engine::AudioOutput::loopback);
+    game::add_subsystems(eng, engine::AudioOutput::loopback);
+    audio = eng.system<engine::Audio>();
     seed_store();
     eng.begin_batch();
     engine::GameObject::create("managerdata")->add<game::managerdata>();

@@ -223,7 +223,7 @@ TEST_F(CoinFixture, JetpackTrailIsNineteenRowsEndingInCoinend) {
 TEST_F(CoinFixture, LongTrailLengthGrowsWithTheUpgradeAndLaneChangesAreSmoothed) {
   set_up();
   for (int level : {0, 2}) {
-    eng.store().set_int("itemfly", level);
+    engine::store().set_int("itemfly", level);
     mark = gen->ManagerAllcoin.size();
     gen->start_routine(gen->createcoinforitemflylong(kZ));
     // A second trail asked for while the first is laid is refused.

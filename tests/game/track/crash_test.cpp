@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/data/managerdata.h"
+#include "game/game.h"
 #include "game/level/runner_prefab.h"
 #include "game/level/track_parts.h"
 #include "game/runner/Playermuving.h"
@@ -31,8 +32,7 @@ struct CrashFixture : ::testing::Test {
 
   void SetUp() override {
     game::reset_class_state();
-    eng.add_system<engine::PhysicsWorld>();
-    eng.add_system<engine::Animation>();
+    game::add_subsystems(eng, std::nullopt);
     game::level::register_obstacle_templates(eng);
     eng.begin_batch();
     engine::GameObject::create("data")->add<game::managerdata>();

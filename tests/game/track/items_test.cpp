@@ -7,6 +7,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/game.h"
 #include "game/level/items_level.h"
 #include "game/track/Intheitem.h"
 #include "game/track/Manageritem.h"
@@ -30,7 +31,7 @@ struct ItemSpots : ::testing::Test {
 
   void SetUp() override {
     game::reset_class_state();
-    eng.add_system<engine::PhysicsWorld>();
+    game::add_subsystems(eng, std::nullopt);
     eng.begin_batch();
     gen = GameObject::create("Makesupway")->add<Makesupway>();
     game::level::build_item_objects();
@@ -207,7 +208,7 @@ TEST(ManageritemTest, ClearsThePowerUpsWhenItComesToLifeAndAtTheEndOfARun) {
 struct Revive : level_test::LevelFixture {
   void seed_store() override {
     LevelFixture::seed_store();
-    eng.store().set_int("key", 5);
+    engine::store().set_int("key", 5);
   }
 };
 

@@ -13,6 +13,7 @@
 #include "game/class_state.h"
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
+#include "game/game.h"
 #include "game/level/mainlv.h"
 #include "game/runner/Playermuving.h"
 #include "game/runner/run_state.h"
@@ -39,17 +40,15 @@ struct LevelFixture : ::testing::Test {
 
   // Tutorial done, and a best score no short test run beats (a new best shows its own panel).
   virtual void seed_store() {
-    eng.store().set_int("hd", 1);
-    eng.store().set_int("coinmuving", 1000000);
+    engine::store().set_int("hd", 1);
+    engine::store().set_int("coinmuving", 1000000);
   }
 
   void SetUp() override {
     reset_statics();
-    eng.add_system<engine::PhysicsWorld>();
-    eng.add_system<engine::Animation>();
-    eng.add_system<engine::Audio>(engine::AudioOutput::null);
+    game::add_subsystems(eng, engine::AudioOutput::null);
     seed_store();
-    eng.store().flush();
+    engine::store().flush();
     game::level::register_mainlv(eng);
     eng.load_scene_now("mainlv");
     frames(1);

@@ -42,7 +42,7 @@ struct PickupFixture : TrackFixture {
 };
 
 TEST_F(PickupFixture, SparkleChimesAtThePickupPitchAndGoesAfterAThirdOfASecond) {
-  eng.store().set_int("setting", 1);
+  engine::store().set_int("setting", 1);
   game::Soundmanager::pitchsound = 1.3f;
   const engine::Template t = eng.find_template(game::level::coins::kSparkle);
   engine::Ref<GameObject> chime = engine::instantiate(t, {0, 1, 5});

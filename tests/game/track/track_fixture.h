@@ -11,6 +11,7 @@
 #include "engine/store/store.h"
 #include "game/class_state.h"
 #include "game/data/managerdata.h"
+#include "game/game.h"
 #include "game/level/mainlv.h"
 #include "game/level/runner_prefab.h"
 #include "game/runner/Playermuving.h"
@@ -32,11 +33,10 @@ struct TrackFixture : ::testing::Test {
   // own run starter, which begins a run a second in.
   void build(bool new_game = false, bool starter = false) {
     game::reset_class_state();
-    eng.add_system<engine::PhysicsWorld>();
-    eng.add_system<engine::Animation>();
+    game::add_subsystems(eng, std::nullopt);
     if (!new_game) {
-      eng.store().set_int("hd", 1);
-      eng.store().flush();
+      engine::store().set_int("hd", 1);
+      engine::store().flush();
     }
     eng.begin_batch();
     engine::GameObject::create("managerdata")->add<game::managerdata>();

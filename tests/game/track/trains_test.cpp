@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
+#include "game/game.h"
 #include "game/level/runner_prefab.h"
 #include "game/level/track_parts.h"
 #include "game/runner/Playermuving.h"
@@ -25,7 +26,7 @@ struct TrainsFixture : ::testing::Test {
   engine::Engine& eng = *fx.engine;
   void SetUp() override {
     game::reset_class_state();
-    eng.add_system<engine::PhysicsWorld>();
+    game::add_subsystems(eng, std::nullopt);
     game::level::register_obstacle_templates(eng);
   }
   void TearDown() override { game::reset_class_state(); }
