@@ -37,7 +37,7 @@ using namespace game;
 // A few seconds of a real run on the game level, leaving its marks on the class-level values.
 void play_a_little() {
   testing_support::EngineFixture fx;
-  register_game(*fx.engine);
+  register_game(*fx.engine, engine::AudioOutput::null);
   fx.engine->load_scene_now("mainlv");
   fx.frames(6 * 60);  // past the loading bar to the menu
   ASSERT_TRUE(engine::click_button("btnplay"));
