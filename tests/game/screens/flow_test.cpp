@@ -293,7 +293,7 @@ TEST_F(ScreensFixture, HomeReloadsTheLevel) {
 
 struct WholeLevel : ScreensFixture {
   bool whole_level() const override { return true; }
-  void seed_store() override { eng.store().set_int("hd", 1); }
+  void seed_store() override { engine::store().set_int("hd", 1); }
 };
 
 TEST_F(WholeLevel, PlayAgainTappedEarlyStartsACleanRun) {

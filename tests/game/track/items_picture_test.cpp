@@ -16,15 +16,15 @@ using engine::GameObject;
 struct Pictures : level_test::LevelFixture {
   void seed_store() override {
     LevelFixture::seed_store();
-    eng.store().set_int("coinmuving", 2400);
+    engine::store().set_int("coinmuving", 2400);
   }
   void SetUp() override {
     window = gl_support::shared_window();
     ASSERT_NE(window, nullptr);
     window->make_current();
     eng.set_screen_size(540, 960);
-    ASSERT_TRUE(engine::renderer().attach_gl());
     LevelFixture::SetUp();
+    ASSERT_TRUE(engine::renderer().attach_gl());
     // Only the pictured frame is drawn: the software renderer is slow.
     engine::renderer().set_enabled(false);
   }
