@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/driver.h"
@@ -157,6 +158,8 @@ void trace_state(nlohmann::json& out) {
   if (Playermuving* p = PlayermuvingShared::player.get()) {
     const glm::vec3 pos = p->transform().position();
     nlohmann::json r = {{"x", pos.x}, {"y", pos.y}, {"z", pos.z}};
+    // What the player sees him do: the animator's state (run, jump, roll, side steps, fall).
+    r["state"] = p->animationPlayer ? nlohmann::json(p->animationPlayer->current_state()) : nlohmann::json(nullptr);
     r["screen_x"] = nullptr;
     r["screen_y"] = nullptr;
     r["blocked_by"] = nullptr;
