@@ -516,6 +516,9 @@ Routine Playermuving::playagain(int /*vlalue*/) {
   if (Makesupway::makemap) Makesupway::makemap->backtobehigh = -1;
   stand_on_the_middle_lane();
   engine::Transform& t = transform();
+  // The next run counts from here; set now (he does not move until then), so a Play again
+  // tapped before this routine is through starts from its own origin too.
+  savethetranformcheckformuvingvoin = t.position().z;
   if (Makesupway::makemap && Makesupway::makemap->checkshowx > t.position().z + 30)
     Makesupway::makemap->randumtheemty();
   OurtCut();

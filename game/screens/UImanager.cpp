@@ -442,8 +442,12 @@ Routine UImanager::playopenmenumainsocore() {
     PlayermuvingShared::isplay = false;
     show(panellost, true);
     co_await wait_seconds(1);
-    // Play again came first: this tally belongs to the run before.
-    if (links::run_serial() != run) co_return;
+    // Play again came first: this tally belongs to the run before, and so does the offer's
+    // popup, which must not stay over the new run.
+    if (links::run_serial() != run) {
+      Hidenotinnapkey();
+      co_return;
+    }
     if (d) put(yourcoinmuving, d->getmuving());
     start_routine(delayforcoinmuving(coinmuving, coin_));
     if (d) {

@@ -326,6 +326,8 @@ TEST_F(WholeLevel, PlayAgainTappedEarlyStartsACleanRun) {
   EXPECT_EQ(UImanager::coin_, 7) << "the last run's tally cleared the new run's coins";
   EXPECT_TRUE(game::Playermuving::isplay);
   EXPECT_GE(worst_score, 0);
+  // Counted from where the new run began: some 30 units at 0.8, not the last run's distance too.
+  EXPECT_LT(UImanager::coinmuving, 200);
   // The inspector comes in behind him as in a run from the menu.
   EXPECT_LE(closest, 2.0f);
 }
