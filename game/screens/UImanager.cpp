@@ -259,6 +259,8 @@ void UImanager::playAgain() {
   show(panelseleckey, false);
   if (timeriteam) timeriteam->game_object()->set_active(false);
   show(paneloading, false);
+  // The last offer's popup is no part of the new run.
+  Hidenotinnapkey();
   // Behind the runner again first, so the hand-over's close phase brings him in as from the menu.
   links::chaser_reset();
   links::rig_playallgame();
