@@ -652,6 +652,11 @@ void PhysicsWorld::collect_pairs() {
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
+    // Two single colliders meet in one manifold only, so their pair is new to this step; only
+    // a body's compound can bring the same pair of colliders back in another manifold. A
+    // sensor overlapping hundreds of coins would otherwise search the whole list per point.
+    const bool may_repeat = m->getBody0()->getUserIndex() == kBodyTag || m->getBody1()->getUserIndex() == kBodyTag;
+    size_t last = next_.size();  // this manifold's latest pair, none yet
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > kTouchDistance) continue;
@@ -662,13 +667,19 @@ void PhysicsWorld::collect_pairs() {
       Collider* a = flip ? c1 : c0;
       Collider* b = flip ? c0 : c1;
       Pair* p = nullptr;
-      for (Pair& q : next_) {
-        if (q.a == a && q.b == b) {
-          p = &q;
-          break;
+      if (last < next_.size() && next_[last].a == a && next_[last].b == b) {
+        p = &next_[last];
+      } else if (may_repeat) {
+        for (size_t k = 0; k < next_.size(); ++k) {
+          if (next_[k].a == a && next_[k].b == b) {
+            p = &next_[k];
+            last = k;
+            break;
+          }
         }
       }
       if (!p) {
+        last = next_.size();
         next_.emplace_back();
         p = &next_.back();
         p->a = a;

@@ -13,8 +13,10 @@ namespace game::level {
 
 // The sensor volumes, relative to the runner's z and the ground. They reach past where the fog
 // swallows the track (it ends 240 from the camera, itself 5 behind the runner), so a coin or an
-// item is awake and drawn before it can be seen; and they end far enough behind the runner that
-// a passed carriage is behind the camera too when it is switched off.
+// item is awake and drawn before it can be seen: everything the track lays ahead of the runner
+// (at most about 180 ahead, a long flight's trail aside) is laid inside them and wakes at once.
+// They end far enough behind the runner that a passed carriage is behind the camera too when it
+// is switched off.
 inline constexpr float kSensorAhead = 250.0f;
 inline constexpr float kSensorBehind = 20.0f;
 // Every lane and obstacle, but not the side walls (at 4.4 and beyond).
