@@ -15,8 +15,10 @@ constexpr float kSnapBelowSpeed = 300.0f;  // reference units per second
 
 void ScrollView::on_activated() {
   if (listed_) return;
+  UISystem* ui = UISystem::find();
+  if (!ui) return;  // no UI: nothing glides it
   listed_ = true;
-  UISystem::get().add_scroll_view(this);
+  ui->add_scroll_view(this);
 }
 
 void ScrollView::on_deactivated() {
