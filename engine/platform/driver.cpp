@@ -338,12 +338,8 @@ int run(const Options& o, const GameHooks& hooks) {
     // rate (a screenshot is one frame: it keeps them). The "msaa" setting decides otherwise.
     const int msaa = settings().get_int("msaa", -1);
     wc.samples = msaa >= 0 ? msaa : 4;
-    bool opened = window.open(wc);
-    if (opened && msaa < 0 && !headless && window.samples() > 0 && window.software()) {
-      log::info("software rendering: multisampling off for speed");
-      wc.samples = 0;
-      opened = window.open(wc);
-    }
+    wc.multisample_on_software = msaa >= 0 || headless;
+    const bool opened = window.open(wc);
     Renderer* renderer = Renderer::find();
     if (opened && !renderer) log::warn("the game set up no renderer; nothing will be drawn");
     if (opened) {

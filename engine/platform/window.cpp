@@ -42,6 +42,38 @@ Key key_from_sdl(SDL_Keycode k) {
   }
 }
 
+void request_core_context(int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+bool software_renderer(const std::string& name) {
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("SwiftShader") != std::string::npos;
+}
+
+// Whether GL rasterises on the CPU here, asked of a hidden 1x1 window's context.
+bool software_gl() {
+  request_core_context(0);
+  SDL_Window* w = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) return false;
+  bool software = false;
+  if (SDL_GLContext c = SDL_GL_CreateContext(w)) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software = name && software_renderer(name);
+    SDL_GL_MakeCurrent(w, nullptr);
+    SDL_GL_DeleteContext(c);
+  }
+  SDL_DestroyWindow(w);
+  return software;
+}
+
 }  // namespace
 
 Window::~Window() { close(); }
@@ -57,20 +89,19 @@ bool Window::open(const WindowConfig& cfg) {
     error_ = std::string("no video: ") + SDL_GetError();
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, cfg.samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, cfg.samples > 0 ? cfg.samples : 0);
+  int samples = cfg.samples;
+  if (samples > 0 && !cfg.multisample_on_software && software_gl()) {
+    log::info("software rendering: multisampling off for speed");
+    samples = 0;
+  }
+  request_core_context(samples);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= cfg.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   window_ =
       SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width, cfg.height, flags);
-  if (!window_ && cfg.samples > 0) {
+  if (!window_ && samples > 0) {
     // No multisampled surface here: plain edges rather than no window.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
@@ -110,6 +141,8 @@ bool Window::open(const WindowConfig& cfg) {
 }
 
 void Window::close() {
+  if (in_flight_ && context_ && gl::context_serial() == serial_) glDeleteSync(static_cast<GLsync>(in_flight_));
+  in_flight_ = nullptr;
   if (context_) {
     if (gl::context_serial() == serial_) gl::set_current_context(0);
     SDL_GL_DeleteContext(context_);
@@ -123,10 +156,7 @@ void Window::close() {
   }
 }
 
-bool Window::software() const {
-  return gpu_.find("llvmpipe") != std::string::npos || gpu_.find("softpipe") != std::string::npos ||
-         gpu_.find("SwiftShader") != std::string::npos;
-}
+bool Window::software() const { return software_renderer(gpu_); }
 
 void Window::make_current() {
   if (!window_ || !context_) return;
@@ -148,7 +178,16 @@ int Window::refresh_rate() const {
 }
 
 void Window::swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  if (gl::context_serial() != serial_) return;
+  if (in_flight_) {
+    // A second at most: a frame that takes longer than that is not worth hanging the game for.
+    auto* fence = static_cast<GLsync>(in_flight_);
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000u);
+    glDeleteSync(fence);
+  }
+  in_flight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::optional<bool> Window::take_pause_change() {

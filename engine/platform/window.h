@@ -21,6 +21,9 @@ struct WindowConfig {
   bool hidden = false;  // offscreen runs: nothing is shown
   bool resizable = true;
   int samples = 4;  // multisampling for smooth edges; 0 when the driver offers none
+  // On a CPU rasteriser multisampling would halve the frame rate: unless this is set, a small
+  // hidden probe asks the driver first and the window is opened once, without it.
+  bool multisample_on_software = true;
 };
 
 class Window {
@@ -47,6 +50,8 @@ class Window {
   bool vsync() const { return vsync_; }
   // The display's refresh rate, 0 when unknown (offscreen).
   int refresh_rate() const;
+  // Shows the frame. At most one frame waits in the driver: the swap waits for the one before
+  // it to be drawn, so a driver that queues frames cannot pile up their memory.
   void swap();
 
   // Reads SDL's queue: pointer, keys, size changes, focus, quit.
@@ -73,6 +78,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   uint64_t serial_ = 0;
+  void* in_flight_ = nullptr;  // the fence of the frame shown last
   std::string error_;
   std::string gpu_;
   int samples_ = 0;

@@ -10,6 +10,7 @@
 
 #include "engine/platform/driver.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 #include "tests/engine/render/gl_support.h"
@@ -224,6 +225,36 @@ TEST(Driver, HeadlessScreenshotRunWritesAPictureOfTheLastFrame) {
   const auto plain = engine::parse_options({"--headless", "--frames", "3", "--data-dir", dir.str()});
   EXPECT_EQ(engine::run(plain.options, hooks), 0);
   if (engine::Window* w = gl_support::shared_window()) w->make_current();
+}
+
+}  // namespace
+
+namespace {
+
+// On a CPU rasteriser the window asks for multisampling only when told to keep it there, and
+// opens once either way; swaps keep no more than one frame waiting in the driver.
+TEST(WindowTestOpen, SoftwareGlGetsNoMultisamplingUnlessAskedToKeepIt) {
+  for (bool keep : {false, true}) {
+    engine::Window w;
+    engine::WindowConfig cfg;
+    cfg.hidden = true;
+    cfg.width = 64;
+    cfg.height = 64;
+    cfg.samples = 4;
+    cfg.multisample_on_software = keep;
+    ASSERT_TRUE(w.open(cfg)) << w.error();
+    if (!w.software()) GTEST_SKIP() << "not a CPU rasteriser: " << w.gpu();
+    if (keep) {
+      EXPECT_GT(w.samples(), 0);
+    } else {
+      EXPECT_EQ(w.samples(), 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      w.swap();
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
 }
 
 }  // namespace
