@@ -28,6 +28,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/driver.h"
 #include "engine/platform/state_dump.h"
 #include "engine/store/store.h"
@@ -172,6 +173,11 @@ int main(int argc, char** argv) {
               steady_frames ? static_cast<double>(allocs_steady) / static_cast<double>(steady_frames) : 0.0,
               static_cast<unsigned long long>(allocs_steady), static_cast<unsigned long long>(steady_frames));
   std::printf("peak memory: %.1f MB\n", static_cast<double>(peak_rss_kb()) / 1024.0);
+  if (const engine::PhysicsWorld* w = engine::physics()) {
+    const engine::PhysicsWorld::Stats st = w->stats();
+    std::printf("physics at the end: %zu objects (%zu active), %zu pairs looked at closely, %zu touching\n", st.objects,
+                st.active_objects, st.broadphase_pairs, st.touching_pairs);
+  }
   std::filesystem::remove_all(data);
   return 0;
 }

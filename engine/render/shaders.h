@@ -96,7 +96,10 @@ void main() {
   vec3 c = y >= 0.0 ? mix(u_horizon, u_top, pow(clamp(y * 1.6, 0.0, 1.0), 0.7))
                     : mix(u_horizon, u_bottom, clamp(-y * 5.0, 0.0, 1.0));
   float sun = max(dot(dir, u_sun), 0.0);
-  c += vec3(1.0, 0.9, 0.7) * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12) * float(u_ortho == 0);
+  // The sun's powers by multiplying, as in the lit shader: this runs at every pixel of sky.
+  float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+  float s128 = (s32 * s32) * (s32 * s32), s256 = s128 * s128;
+  c += vec3(1.0, 0.9, 0.7) * (s256 * s128 * s16 * 0.8 + s8 * s4 * 0.12) * float(u_ortho == 0);
   o_color = vec4(c, 1.0);
 }
 )";
