@@ -5,6 +5,7 @@
 #include "game/level/coins_level.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_kit.h"
@@ -37,10 +38,16 @@ engine::MeshHandle coin_mesh() {
     namespace mesh = engine::mesh;
     // The disc's axis along z: the coin faces the runner and spins about its upright axis.
     const vec3 across{90.0f, 0.0f, 0.0f};
-    return mesh::merge({{mesh::cylinder(kCoinRadius, 0.1f, glm::vec4(1.0f), 18), {}, across, vec3(1), rgb(0xF2A900)},
-                        {mesh::cylinder(0.3f, 0.13f, glm::vec4(1.0f), 14), {}, across, vec3(1), rgb(0xFFD54F)},
-                        {mesh::box({0.09f, 0.34f, 0.15f}), {}, {}, vec3(1), rgb(0xFFF3B0)}},
-                       "coin");
+    const auto coin = [&](int rim, int face, bool mark) {
+      std::vector<mesh::Part> parts{
+          {mesh::cylinder(kCoinRadius, 0.1f, glm::vec4(1.0f), rim), {}, across, vec3(1), rgb(0xF2A900)},
+          {mesh::cylinder(0.3f, 0.13f, glm::vec4(1.0f), face), {}, across, vec3(1), rgb(0xFFD54F)}};
+      if (mark) parts.push_back({mesh::box({0.09f, 0.34f, 0.15f}), {}, {}, vec3(1), rgb(0xFFF3B0)});
+      return mesh::merge(parts, "coin");
+    };
+    // Dozens are in view at once: farther off they are cut coarser, and from 60 units on, where
+    // a coin is a few pixels across, the mark on its face goes.
+    return mesh::with_lod(coin(18, 14, true), mesh::with_lod(coin(10, 8, true), coin(8, 6, false), 60.0f), 20.0f);
   });
 }
 
