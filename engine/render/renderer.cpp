@@ -244,6 +244,8 @@ bool Renderer::upload(const Mesh& m) {
     glVertexAttribDivisor(a, 1);
   }
   glBindVertexArray(0);
+  // Its simpler looks go up with it, so that the first time one is needed is no hitch.
+  if (m.lod()) upload(*m.lod());
   return true;
 }
 

@@ -48,7 +48,10 @@ out vec4 o_color;
 void main() {
   vec3 n = normalize(v_normal);
   vec3 l = -u_light_dir;
-  vec3 v = normalize(u_eye - v_world);
+  // One square root for both the view direction and the fog's distance.
+  vec3 to_eye = u_eye - v_world;
+  float dist = length(to_eye);
+  vec3 v = to_eye / max(dist, 1e-6);
   float ndl = max(dot(n, l), 0.0);
   vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
   // Powers by multiplying: a CPU rasteriser pays for pow() at every pixel.
@@ -62,7 +65,7 @@ void main() {
   vec3 c = mix(lit, base, v_params.x);
   float a = v_color.a;
   if (v_params.z > 0.5 && u_fog_range.y > u_fog_range.x) {
-    float f = clamp((length(v_world - u_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+    float f = clamp((dist - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
     if (v_params.y > 0.5) a *= 1.0 - f; else c = mix(c, u_fog_color, f);
   }
   o_color = vec4(c, a);
