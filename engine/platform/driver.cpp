@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -249,116 +250,130 @@ bool read_file(const std::string& path, std::string& out) {
   return true;
 }
 
-}  // namespace
+// What the command line asks for, read and checked before anything starts.
+struct Plan {
+  bool replaying = false;
+  Recording replay;                // --replay
+  std::vector<InputEvent> script;  // --events, as written
+  EngineConfig engine;
+};
 
-int run(const Options& o, const GameHooks& hooks) {
-  log::init(log::default_file_path());
-  const std::string settings_file = o.settings_file.empty() ? asset_path("settings.json") : o.settings_file;
-  settings().load_file(settings_file);
+int refuse(const std::string& why) {
+  std::cerr << "quillo: " << why << "\n";
+  return 2;
+}
 
-  auto refuse = [](const std::string& why) {
-    std::cerr << "quillo: " << why << "\n";
-    return 2;
-  };
-  Recording replay;
-  if (!o.replay.empty()) {
+// The reason to refuse the command line, or nothing; fills `plan` from the files it names.
+std::optional<std::string> check_options(const Options& o, const GameHooks& hooks, Plan& plan) {
+  plan.replaying = !o.replay.empty();
+  if (plan.replaying) {
     // A recording already holds every input and the saved values: anything more would make a
     // different run.
-    if (o.autoplay || !o.events.empty() || !o.sets.empty())
-      return refuse("--replay takes no --autoplay, --events or --set");
+    if (o.autoplay || !o.events.empty() || !o.sets.empty()) return "--replay takes no --autoplay, --events or --set";
     std::string error;
-    if (!load_recording(o.replay, replay, error)) return refuse("--replay: " + error);
+    if (!load_recording(o.replay, plan.replay, error)) return "--replay: " + error;
   }
-  std::vector<InputEvent> script;
   if (!o.events.empty()) {
     std::string text;
-    if (!read_file(o.events, text)) return refuse("--events: cannot read '" + o.events + "'");
+    if (!read_file(o.events, text)) return "--events: cannot read '" + o.events + "'";
     ScriptParse parsed = parse_event_script(text);
-    if (!parsed.error.empty()) return refuse("--events " + o.events + ": " + parsed.error);
-    script = std::move(parsed.events);
+    if (!parsed.error.empty()) return "--events " + o.events + ": " + parsed.error;
+    plan.script = std::move(parsed.events);
   }
-  if (o.autoplay && !hooks.make_autoplayer) return refuse("--autoplay: this build has no built-in player");
-
+  if (o.autoplay && !hooks.make_autoplayer) return "--autoplay: this build has no built-in player";
   for (const auto& kv : o.sets) {
     if (hooks.valid_store_key && !hooks.valid_store_key(kv.first)) {
-      return refuse("--set " + kv.first + ": not a saved value of the game");
+      return "--set " + kv.first + ": not a saved value of the game";
     }
   }
+  plan.engine.seed = plan.replaying ? plan.replay.seed : o.seed;
+  plan.engine.width = plan.replaying ? plan.replay.width : o.width;
+  plan.engine.height = plan.replaying ? plan.replay.height : o.height;
+  return std::nullopt;
+}
 
-  const bool replaying = !o.replay.empty();
-  EngineConfig cfg;
-  cfg.seed = replaying ? replay.seed : o.seed;
-  cfg.width = replaying ? replay.width : o.width;
-  cfg.height = replaying ? replay.height : o.height;
-  // The window outlives the engine: the renderer frees its GL objects in the window's context.
-  Window window;
-  Engine eng(cfg);
-  eng.set_target_frame_rate(settings().get_int("target_frame_rate", 60));
+// The store comes first of the subsystems, so the game's set-up finds it.
+void add_store(Engine& eng, const Options& o, const Plan& plan) {
   // A replay starts from the recorded values and keeps them in memory: it never touches the
   // player's saved progress.
-  if (replaying) {
+  if (plan.replaying) {
     eng.add_system<Store>();
   } else {
     eng.add_system<Store>(o.data_dir.empty() ? Store::default_path() : Store::path_in(o.data_dir));
   }
-  // Headless runs (tests, soaks, benchmarks) have nobody listening: no device is opened, so
-  // nothing mixes on a real-time thread or complains about missing sound hardware.
-  if (hooks.setup) hooks.setup(eng, o.headless ? AudioOutput::null : AudioOutput::device);
-  if (replaying) {
-    store().delete_all();
-    for (const auto& [key, value] : replay.store) {
-      if (const int* i = std::get_if<int>(&value)) {
-        store().set_int(key, *i);
-      } else {
-        store().set_string(key, std::get<std::string>(value));
-      }
-    }
-  } else {
+}
+
+// The recorded values for a replay, else the player's own with --set written over them.
+void seed_store(const Options& o, const Plan& plan) {
+  if (!plan.replaying) {
     apply_sets(o);
+    return;
   }
-
-  std::string scene = replaying ? replay.scene : o.scene.empty() ? hooks.first_scene : o.scene;
-  if (scene.empty() || !eng.has_scene(scene)) {
-    if (!scene.empty()) return refuse("no scene named '" + scene + "'");
-    eng.register_scene("empty", [] {});
-    scene = "empty";
-  }
-
-  // A headless run needs GL only for a screenshot, and then draws offscreen.
-  bool headless = o.headless;
-  bool gl = false;
-  if (!headless || !o.screenshot.empty() || o.screenshots_every > 0) {
-    if (headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowConfig wc;
-    wc.width = cfg.width;
-    wc.height = cfg.height;
-    wc.fullscreen = o.fullscreen && !headless;
-    wc.hidden = headless;
-    // Smooth edges, except when playing on a CPU rasteriser, where they would halve the frame
-    // rate (a screenshot is one frame: it keeps them). The "msaa" setting decides otherwise.
-    const int msaa = settings().get_int("msaa", -1);
-    wc.samples = msaa >= 0 ? msaa : 4;
-    wc.multisample_on_software = msaa >= 0 || headless;
-    const bool opened = window.open(wc);
-    Renderer* renderer = Renderer::find();
-    if (opened && !renderer) log::warn("the game set up no renderer; nothing will be drawn");
-    if (opened) {
-      gl = renderer && renderer->attach_gl();
-      const glm::ivec2 d = window.drawable_size();
-      // A replay keeps the recorded screen: swipe lengths and button hits depend on it.
-      if (d.x > 0 && d.y > 0 && !replaying) eng.set_screen_size(d.x, d.y);
+  store().delete_all();
+  for (const auto& [key, value] : plan.replay.store) {
+    if (const int* i = std::get_if<int>(&value)) {
+      store().set_int(key, *i);
     } else {
-      log::warn("{}; running headless", window.error());
-      headless = true;
+      store().set_string(key, std::get<std::string>(value));
     }
   }
-  // Headless frames are all alike to the game, so only the picture at the end is drawn.
-  if (gl && headless) Renderer::find()->set_enabled(false);
+}
 
-  Recording recording;
-  Session session(eng, hooks);
+// The scene to open: the one asked for, else the game's first, else an empty one made here.
+// False when the one asked for does not exist.
+bool choose_scene(Engine& eng, const Options& o, const GameHooks& hooks, const Plan& plan, std::string& scene) {
+  scene = plan.replaying ? plan.replay.scene : o.scene.empty() ? hooks.first_scene : o.scene;
+  if (!scene.empty()) return eng.has_scene(scene);
+  eng.register_scene("empty", [] {});
+  scene = "empty";
+  return true;
+}
+
+// Where the frames go: a window, an offscreen one for pictures, or nowhere.
+struct Target {
+  bool headless = false;
+  bool gl = false;  // the renderer draws
+};
+
+Target open_target(Engine& eng, Window& window, const Options& o, const Plan& plan) {
+  Target t;
+  t.headless = o.headless;
+  // A headless run needs GL only for pictures, and then draws offscreen.
+  if (t.headless && o.screenshot.empty() && o.screenshots_every <= 0) return t;
+  if (t.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowConfig wc;
+  wc.width = plan.engine.width;
+  wc.height = plan.engine.height;
+  wc.fullscreen = o.fullscreen && !t.headless;
+  wc.hidden = t.headless;
+  // Smooth edges, except when playing on a CPU rasteriser, where they would halve the frame
+  // rate (a screenshot is one frame: it keeps them). The "msaa" setting decides otherwise.
+  const int msaa = settings().get_int("msaa", -1);
+  wc.samples = msaa >= 0 ? msaa : 4;
+  wc.multisample_on_software = msaa >= 0 || t.headless;
+  const bool opened = window.open(wc);
+  if (!opened) {
+    log::warn("{}; running headless", window.error());
+    t.headless = true;
+    return t;
+  }
+  Renderer* renderer = Renderer::find();
+  if (!renderer) log::warn("the game set up no renderer; nothing will be drawn");
+  t.gl = renderer && renderer->attach_gl();
+  const glm::ivec2 d = window.drawable_size();
+  // A replay keeps the recorded screen: swipe lengths and button hits depend on it.
+  if (d.x > 0 && d.y > 0 && !plan.replaying) eng.set_screen_size(d.x, d.y);
+  // Headless frames are all alike to the game, so only the pictures asked for are drawn.
+  if (t.gl && t.headless) renderer->set_enabled(false);
+  return t;
+}
+
+// The run's input: the recording's header and starting store, the script with its swipes
+// expanded, or the replay.
+void build_input(Engine& eng, Session& session, Plan& plan, Recording& recording, const Options& o,
+                 const std::string& scene) {
   if (!o.record.empty()) {
-    recording.seed = cfg.seed;
+    recording.seed = plan.engine.seed;
     recording.width = eng.screen_width();
     recording.height = eng.screen_height();
     recording.scene = scene;
@@ -372,7 +387,7 @@ int run(const Options& o, const GameHooks& hooks) {
     }
     session.record = &recording;
   }
-  for (const InputEvent& e : script) {
+  for (const InputEvent& e : plan.script) {
     if (e.kind == InputEvent::Kind::swipe) {
       for (InputEvent& part : expand_swipe(e.frame, e.name, eng.screen_width(), eng.screen_height())) {
         session.script.push_back(std::move(part));
@@ -383,46 +398,51 @@ int run(const Options& o, const GameHooks& hooks) {
   }
   std::stable_sort(session.script.begin(), session.script.end(),
                    [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
-  if (replaying) session.replay = &replay;
-  std::ofstream trace_file;
+  if (plan.replaying) session.replay = &plan.replay;
+}
+
+// The trace file and the pictures' folder; the reason to refuse when one cannot be written.
+std::optional<std::string> open_outputs(Session& session, std::ofstream& trace_file, const Options& o,
+                                        const Target& target) {
   if (!o.trace.empty()) {
     trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
-    if (!trace_file) return refuse("--trace: cannot write '" + o.trace + "'");
+    if (!trace_file) return "--trace: cannot write '" + o.trace + "'";
     session.trace = &trace_file;
   }
   if (o.screenshots_every > 0) {
     std::error_code ec;
     fs::create_directories(o.screenshots_dir, ec);
-    if (ec) return refuse("--screenshots-every: cannot make '" + o.screenshots_dir + "'");
-    if (!gl) log::warn("--screenshots-every: no OpenGL to draw with; no pictures");
+    if (ec) return "--screenshots-every: cannot make '" + o.screenshots_dir + "'";
+    if (!target.gl) log::warn("--screenshots-every: no OpenGL to draw with; no pictures");
     session.shots_every = o.screenshots_every;
     session.shots_dir = o.screenshots_dir;
-    session.draws_each_frame = !headless;
+    session.draws_each_frame = !target.headless;
   }
+  return std::nullopt;
+}
 
-  eng.load_scene_now(scene);
-  // Made after the scene, as a person looks at the screen only once it is there.
-  if (o.autoplay) session.bot = hooks.make_autoplayer();
+int64_t headless_frames(const Options& o) {
+  if (o.frames) return *o.frames;
+  if (o.seconds) return static_cast<int64_t>(*o.seconds * 60.0 + 0.5);
+  return 3600;
+}
 
-  if (replaying) {
+// The frames: replayed at the recorded times, headless at 1/60 s, or in the window.
+void run_loop(Engine& eng, Window& window, Session& session, const Options& o, const Target& target, const Plan& plan) {
+  if (plan.replaying) {
     while (!session.replay_done() && !eng.quit_requested()) {
-      if (!headless) {
+      if (!target.headless) {
         // Only the recorded input counts; the window's own is dropped (but a close still closes).
         window.poll_events(eng);
         eng.input().clear();
-        eng.set_screen_size(replay.width, replay.height);
+        eng.set_screen_size(plan.replay.width, plan.replay.height);
       }
       session.before_frame();
       session.frame(session.replay_dt());
-      if (!headless) window.swap();
+      if (!target.headless) window.swap();
     }
-  } else if (headless) {
-    int64_t frames = 3600;
-    if (o.frames) {
-      frames = *o.frames;
-    } else if (o.seconds) {
-      frames = static_cast<int64_t>(*o.seconds * 60.0 + 0.5);
-    }
+  } else if (target.headless) {
+    const int64_t frames = headless_frames(o);
     for (int64_t i = 0; i < frames && !eng.quit_requested(); ++i) {
       session.before_frame();
       session.frame(1.0 / 60.0);
@@ -431,7 +451,11 @@ int run(const Options& o, const GameHooks& hooks) {
     run_windowed(eng, window, session, o);
   }
   log::info("ran {} frames, {:.2f} s of game time", eng.time().frame, eng.time().time);
+}
 
+// --dump and the state hash (printed, recorded, or checked against the replay); 1 when a file
+// was not written or the replay differs.
+int write_dump_and_hash(Engine& eng, const Options& o, const GameHooks& hooks, const Plan& plan, Recording& recording) {
   int code = 0;
   nlohmann::json game_state = nlohmann::json::object();
   if (hooks.dump_state) hooks.dump_state(game_state);
@@ -447,39 +471,79 @@ int run(const Options& o, const GameHooks& hooks) {
       code = 1;
     }
   }
-  if (!o.record.empty() || replaying) {
-    const std::string hash = hash_text(state_hash(eng, game_state));
-    std::cout << "state hash " << hash << "\n";
-    if (!o.record.empty()) {
-      recording.state_hash = hash;
-      std::string error;
-      if (!save_recording(recording, o.record, error)) {
-        log::error("--record: {}", error);
-        code = 1;
-      }
-    }
-    if (replaying && !replay.state_hash.empty()) {
-      if (hash == replay.state_hash) {
-        std::cout << "replay matches the recording\n";
-      } else {
-        std::cout << "replay differs from the recording (recorded " << replay.state_hash << ")\n";
-        code = 1;
-      }
+  if (o.record.empty() && !plan.replaying) return code;
+  const std::string hash = hash_text(state_hash(eng, game_state));
+  std::cout << "state hash " << hash << "\n";
+  if (!o.record.empty()) {
+    recording.state_hash = hash;
+    std::string error;
+    if (!save_recording(recording, o.record, error)) {
+      log::error("--record: {}", error);
+      code = 1;
     }
   }
-  if (session.bot) session.bot->report(std::cout);
+  if (plan.replaying && !plan.replay.state_hash.empty()) {
+    if (hash == plan.replay.state_hash) {
+      std::cout << "replay matches the recording\n";
+    } else {
+      std::cout << "replay differs from the recording (recorded " << plan.replay.state_hash << ")\n";
+      code = 1;
+    }
+  }
+  return code;
+}
 
-  if (!o.screenshot.empty()) {
-    if (!gl) {
-      log::error("screenshot '{}' not written: no OpenGL to draw with", o.screenshot);
-      return 1;
-    }
-    Renderer& r = *Renderer::find();
-    r.set_enabled(true);
-    r.render();
-    if (!r.write_screenshot(o.screenshot)) return 1;
-    log::info("screenshot written to '{}'", o.screenshot);
+// The last frame drawn again and written as --screenshot; false when it could not be.
+bool write_screenshot(const Options& o, const Target& target) {
+  if (!target.gl) {
+    log::error("screenshot '{}' not written: no OpenGL to draw with", o.screenshot);
+    return false;
   }
+  Renderer& r = *Renderer::find();
+  r.set_enabled(true);
+  r.render();
+  if (!r.write_screenshot(o.screenshot)) return false;
+  log::info("screenshot written to '{}'", o.screenshot);
+  return true;
+}
+
+}  // namespace
+
+int run(const Options& o, const GameHooks& hooks) {
+  log::init(log::default_file_path());
+  settings().load_file(o.settings_file.empty() ? asset_path("settings.json") : o.settings_file);
+
+  Plan plan;
+  if (auto why = check_options(o, hooks, plan)) return refuse(*why);
+
+  // The window outlives the engine: the renderer frees its GL objects in the window's context.
+  Window window;
+  Engine eng(plan.engine);
+  eng.set_target_frame_rate(settings().get_int("target_frame_rate", 60));
+  add_store(eng, o, plan);
+  // Headless runs (tests, soaks, benchmarks) have nobody listening: no device is opened, so
+  // nothing mixes on a real-time thread or complains about missing sound hardware.
+  if (hooks.setup) hooks.setup(eng, o.headless ? AudioOutput::null : AudioOutput::device);
+  seed_store(o, plan);
+  std::string scene;
+  if (!choose_scene(eng, o, hooks, plan, scene)) return refuse("no scene named '" + scene + "'");
+
+  const Target target = open_target(eng, window, o, plan);
+
+  Recording recording;
+  Session session(eng, hooks);
+  build_input(eng, session, plan, recording, o, scene);
+  std::ofstream trace_file;
+  if (auto why = open_outputs(session, trace_file, o, target)) return refuse(*why);
+
+  eng.load_scene_now(scene);
+  // Made after the scene, as a person looks at the screen only once it is there.
+  if (o.autoplay) session.bot = hooks.make_autoplayer();
+  run_loop(eng, window, session, o, target, plan);
+
+  const int code = write_dump_and_hash(eng, o, hooks, plan, recording);
+  if (session.bot) session.bot->report(std::cout);
+  if (!o.screenshot.empty() && !write_screenshot(o, target)) return 1;
   return code;
 }
 
