@@ -9,6 +9,7 @@
 #include "engine/physics/capsule_box.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_box.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ struct PhysicsWorld::Bullet {
   };
 
   detail::CapsuleBoxAlgorithm::CreateFunc capsule_box{false}, box_capsule{true};
+  detail::SphereBoxAlgorithm::CreateFunc sphere_box{false}, box_sphere{true};
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -88,6 +90,8 @@ PhysicsWorld::PhysicsWorld() : bt_((detail::bullet_memory_pooled(), std::make_un
   bt_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&bt_->filter);
   bt_->dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &bt_->capsule_box);
   bt_->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &bt_->box_capsule);
+  bt_->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &bt_->sphere_box);
+  bt_->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &bt_->box_sphere);
   btDiscreteDynamicsWorld& w = bt_->world;
   w.setGravity(to_bt(gravity_));
   // Scenery that stood still keeps its bounding box; we refresh only what moved.

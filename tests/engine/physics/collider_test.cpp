@@ -171,3 +171,52 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A sphere trigger against a box riding on a kinematic body, the way the sensor volumes meet
+// coins: touching is real overlap, near the faces, edges and corners, deep inside a long box,
+// and with the box turned.
+struct SphereInBoxCase {
+  const char* name;
+  glm::vec3 sphere;  // centre, radius 0.5
+  glm::vec3 box_euler;
+  bool touching;
+};
+
+class SphereInBox : public PhysicsFixture, public ::testing::WithParamInterface<SphereInBoxCase> {};
+
+TEST_P(SphereInBox, TouchesExactlyWhenItOverlaps) {
+  const SphereInBoxCase& c = GetParam();
+  // A box 8 wide, 24 high and 270 long, centred at (0, 12, 115).
+  GameObject* sensor = object("sensor", {0, 0, 0});
+  sensor->transform.set_euler_angles(c.box_euler);
+  sensor->add<Rigidbody>()->set_kinematic(true);
+  sensor->add<BoxCollider>(glm::vec3(8, 24, 270), glm::vec3(0, 12, 115))->set_trigger(true);
+  auto* seen = sensor->add<Recorder>();
+  GameObject* coin = object("coin", c.sphere);
+  coin->add<SphereCollider>(0.5f)->set_trigger(true);
+  steps(2);
+  EXPECT_EQ(seen->trigger_enters, c.touching ? 1 : 0) << c.name;
+  // Still touching (or not) at the next steps: nothing flickers.
+  EXPECT_EQ(seen->trigger_exits, 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SphereInBox,
+                         ::testing::Values(SphereInBoxCase{"deep_inside", {0, 5, 100}, {}, true},
+                                           SphereInBoxCase{"inside_near_the_far_end", {3.9f, 23.9f, 249.9f}, {}, true},
+                                           SphereInBoxCase{"overlapping_a_face", {4.4f, 5, 100}, {}, true},
+                                           SphereInBoxCase{"clear_of_a_face", {4.52f, 5, 100}, {}, false},
+                                           SphereInBoxCase{"below_the_bottom", {0, -0.52f, 100}, {}, false},
+                                           SphereInBoxCase{"past_the_back", {0, 5, -20.52f}, {}, false},
+                                           // Near a corner, inside the sphere's bounding box but not the sphere.
+                                           SphereInBoxCase{"off_a_corner", {4.4f, 24.4f, 250.4f}, {}, false},
+                                           SphereInBoxCase{"on_a_corner", {4.2f, 24.2f, 250.2f}, {}, true},
+                                           // Turned a quarter about y: 270 across x, 8 along z.
+                                           SphereInBoxCase{"turned_inside", {100, 5, 0}, {0, 90, 0}, true},
+                                           SphereInBoxCase{"turned_clear", {0, 5, 100}, {0, 90, 0}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace physics_test
