@@ -12,6 +12,10 @@ void Shipmuving::start() {
   con = game_object()->find_child("tauchetdi");
 }
 
+void Shipmuving::on_enable() {
+  if (con) con->transform.set_position(transform().position());
+}
+
 void Shipmuving::update() {
   Playermuving* p = Playermuving::player.get();
   if (!p || !Playermuving::isplay || !con) return;

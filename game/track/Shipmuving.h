@@ -16,6 +16,10 @@ class Shipmuving : public engine::Behaviour {
 
   void start() override;
   void update() override;
+  // Shown again for a new placement: the body back at the start. A train switched off while
+  // it rolled (the sensor behind the runner does that) would otherwise come back part-way down
+  // the track.
+  void on_enable() override;
 };
 
 }  // namespace game

@@ -91,6 +91,26 @@ TEST_F(TrainsFixture, MovingTrainKeepsStillWithoutARun) {
   EXPECT_FLOAT_EQ(train->find_child("tauchetdi")->transform.position().z, 100);
 }
 
+TEST_F(TrainsFixture, MovingTrainSwitchedOffMidRollComesBackAtItsStart) {
+  eng.begin_batch();
+  auto parts = game::level::build_runner({2.5f, 0.8f, 60}, false);
+  parts.runner->get<engine::Rigidbody>()->set_use_gravity(false);
+  engine::GameObject* train =
+      engine::instantiate(eng.find_template(game::level::obstacle::kMovingTrain), {0, 1.6f, 100});
+  eng.end_batch();
+  Playermuving::isplay = true;
+  Playermuving::speedmuving = 16;
+  seconds(1);
+  engine::GameObject* body = train->find_child("tauchetdi");
+  ASSERT_LT(body->transform.position().z, 95);
+  // Passed and switched off while rolling, then placed again further on.
+  train->set_active(false);
+  fx.frames(1);
+  train->transform.set_position({0, 1.6f, 400});
+  train->set_active(true);
+  EXPECT_FLOAT_EQ(body->transform.position().z, 400);
+}
+
 TEST_F(TrainsFixture, PoleLampBlinksEveryHalfSecond) {
   engine::GameObject* pole = engine::instantiate(eng.find_template(game::level::obstacle::kPoles), {1.25f, 2.0f, 0});
   engine::GameObject* lamp = pole->find_child("cd");
