@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
   {
     engine::Engine eng(cfg);
     eng.add_system<engine::Store>((data / "progress.db").string());
-    game::register_game(eng, engine::AudioOutput::null);
+    // Before the game's systems, so that its render() marks the start of the renderer's.
     Probe& probe = eng.add_system<Probe>();
+    game::register_game(eng, engine::AudioOutput::null);
     if (count_only) {
       engine::renderer().set_count_without_gl(true);
     } else if (!engine::renderer().attach_gl()) {
