@@ -242,3 +242,21 @@ TEST_F(Revive, TheItemsAheadAreGoneAfterARevive) {
 }
 
 }  // namespace
+
+namespace {
+// Builder 4 lays an item spot of its own while it builds row 6, far behind the start line, and
+// that item stays there when the pattern moves on.
+struct BuilderFour : TrackFixture {};
+
+TEST_F(BuilderFour, ItsItemStaysBehindTheStartLine) {
+  build();
+  game::level::build_item_objects();
+  finish_startup();
+  int found = 0;
+  for (auto& item : gen->ManagerAllitem) {
+    if (item && item->transform.position() == glm::vec3(0, 6.7f, 80 - 1000 + 33)) ++found;
+  }
+  // With this seed the spot draws an item (six draws in sixteen leave a spot empty).
+  EXPECT_EQ(found, 1);
+}
+}  // namespace
