@@ -17,7 +17,7 @@ uniform mat4 u_view_proj;
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
-out vec4 v_params;
+flat out vec4 v_params;  // one value per instance: nothing to interpolate
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 w = m * vec4(a_position, 1.0);
@@ -36,7 +36,7 @@ inline constexpr const char* kLitFragment = R"(#version 330 core
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
-in vec4 v_params;
+flat in vec4 v_params;
 uniform vec3 u_eye;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
