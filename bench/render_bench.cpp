@@ -21,6 +21,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "game/level/icons.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ struct Scene {
     cfg.width = window.drawable_size().x;
     cfg.height = window.drawable_size().y;
     engine = std::make_unique<engine::Engine>(cfg);
+    game::level::register_icons();  // the game's own, as a HUD shows them
     auto& ui = engine->add_system<engine::UISystem>();
     engine->add_system<engine::Renderer>().set_overlay(&ui);
     if (!engine::renderer().attach_gl()) return;

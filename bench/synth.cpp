@@ -2,9 +2,10 @@
 // Reports seconds of audio made per second of work ("x realtime").
 #include <benchmark/benchmark.h>
 
-#include "engine/audio/sound_kit.h"
+#include "game/level/sound_kit.h"
 
 using namespace engine;
+namespace sound_kit = game::level::sound_kit;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/data/managerdata.h"
+#include "game/level/icons.h"
 #include "game/level/mainlv.h"
 #include "game/level/sandbox.h"
 #include "game/level/testground.h"
@@ -15,6 +16,7 @@
 namespace game {
 
 void add_subsystems(engine::Engine& eng, std::optional<engine::AudioOutput> audio) {
+  level::register_icons();
   eng.add_system<engine::PhysicsWorld>();
   eng.add_system<engine::Animation>();
   if (audio) eng.add_system<engine::Audio>(*audio);

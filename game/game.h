@@ -13,7 +13,8 @@ namespace game {
 
 // The game's subsystems in the order their frame hooks run: physics, animation, sound (none
 // when `audio` is empty), the UI, and the renderer, which draws the UI's list over the view.
-// The engine's store is added before this by whoever made the engine.
+// The engine's store is added before this by whoever made the engine. The game's icons are
+// registered with the engine here too.
 void add_subsystems(engine::Engine& eng, std::optional<engine::AudioOutput> audio);
 // Adds the subsystems and registers the scenes and templates of the game on a fresh engine.
 void register_game(engine::Engine& eng, engine::AudioOutput audio);

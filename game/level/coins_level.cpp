@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_kit.h"
 #include "engine/audio/synth.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -16,6 +15,7 @@
 #include "engine/render/particles.h"
 #include "engine/scene/game_object.h"
 #include "game/level/model_kit.h"
+#include "game/level/sound_kit.h"
 #include "game/runner/run_state.h"
 #include "game/track/Chekdestroi.h"
 #include "game/track/HidecoinEffct.h"
@@ -64,7 +64,7 @@ GameObject* build_coin() {
 
 const engine::AudioClipHandle& twinkle() {
   static const engine::AudioClipHandle clip = [] {
-    auto samples = engine::sound_kit::coin_ping(2.0f);
+    auto samples = game::level::sound_kit::coin_ping(2.0f);
     engine::synth::gain(samples, 0.5f);
     return engine::synth::to_clip("sparkle", std::move(samples));
   }();

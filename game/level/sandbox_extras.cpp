@@ -8,9 +8,9 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/humanoid.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/sound_kit.h"
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/level/sound_kit.h"
 
 namespace game::level {
 
@@ -135,7 +135,7 @@ SandboxExtras sandbox_add_rig_and_sound(GameObject* stand_in) {
   auto* director = runner->add<SandboxRunnerDirector>();
   director->ground_y = at.y;
 
-  auto* whoosh = runner->add<engine::AudioSource>(engine::synth::to_clip("whoosh", engine::sound_kit::whoosh()));
+  auto* whoosh = runner->add<engine::AudioSource>(engine::synth::to_clip("whoosh", game::level::sound_kit::whoosh()));
   whoosh->set_volume(0.6f);
   auto* animator = runner->add<engine::Animator>(runner_controller());
   engine::Ref<engine::AudioSource> whoosh_ref = whoosh;
@@ -144,7 +144,7 @@ SandboxExtras sandbox_add_rig_and_sound(GameObject* stand_in) {
   });
 
   GameObject* speaker = GameObject::create("ClickSound");
-  auto* click = speaker->add<engine::AudioSource>(engine::synth::to_clip("click", engine::sound_kit::click()));
+  auto* click = speaker->add<engine::AudioSource>(engine::synth::to_clip("click", game::level::sound_kit::click()));
   return {runner, click};
 }
 

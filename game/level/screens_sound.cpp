@@ -2,11 +2,11 @@
 #include <memory>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/sound_kit.h"
 #include "engine/audio/synth.h"
 #include "engine/scene/game_object.h"
 #include "game/data/Soundmanager.h"
 #include "game/level/screens_parts.h"
+#include "game/level/sound_kit.h"
 
 namespace game::level {
 
@@ -23,17 +23,17 @@ struct Clips {
 const Clips& clips() {
   static const Clips c = [] {
     Clips k;
-    k.music = synth::to_clip("music", engine::sound_kit::groove(30.0f));
-    k.siren = synth::to_clip("police", engine::sound_kit::siren(2.0f));
-    k.whoosh = synth::to_clip("slide", engine::sound_kit::whoosh(0.26f, true));
-    k.coin = synth::to_clip("coin", engine::sound_kit::coin_ping(1.0f));
-    k.rumble = synth::to_clip("rung", engine::sound_kit::rumble(1.2f));
-    k.item = synth::to_clip("Getitem", engine::sound_kit::power_up());
-    k.click = synth::to_clip("Uiclick", engine::sound_kit::click());
-    k.revive = synth::to_clip("PlayAgian", engine::sound_kit::revive());
-    k.fanfare = synth::to_clip("newhighscore", engine::sound_kit::fanfare());
-    k.gun = synth::to_clip("SoundGunEmpty", engine::sound_kit::gun_shot());
-    k.hit = synth::to_clip("SoundGunShooter", engine::sound_kit::impact());
+    k.music = synth::to_clip("music", game::level::sound_kit::groove(30.0f));
+    k.siren = synth::to_clip("police", game::level::sound_kit::siren(2.0f));
+    k.whoosh = synth::to_clip("slide", game::level::sound_kit::whoosh(0.26f, true));
+    k.coin = synth::to_clip("coin", game::level::sound_kit::coin_ping(1.0f));
+    k.rumble = synth::to_clip("rung", game::level::sound_kit::rumble(1.2f));
+    k.item = synth::to_clip("Getitem", game::level::sound_kit::power_up());
+    k.click = synth::to_clip("Uiclick", game::level::sound_kit::click());
+    k.revive = synth::to_clip("PlayAgian", game::level::sound_kit::revive());
+    k.fanfare = synth::to_clip("newhighscore", game::level::sound_kit::fanfare());
+    k.gun = synth::to_clip("SoundGunEmpty", game::level::sound_kit::gun_shot());
+    k.hit = synth::to_clip("SoundGunShooter", game::level::sound_kit::impact());
     return k;
   }();
   return c;

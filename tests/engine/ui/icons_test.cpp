@@ -1,6 +1,9 @@
-// The icons painted in code: each a picture with a visible middle and clear corners.
+// Icons painted in code by registered painters: each a picture with a visible middle and clear
+// corners, painted once, all in the one UI atlas. The engine has none of its own: these are the
+// test's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -8,7 +11,35 @@
 
 namespace {
 
-class IconTest : public ::testing::TestWithParam<std::string> {};
+using engine::icon_paint::circle;
+using engine::icon_paint::Painter;
+using engine::icon_paint::rgb;
+using engine::icon_paint::rounded_box;
+using engine::icon_paint::triangle;
+
+void register_test_icons() {
+  engine::register_icon("test_dot", [](Painter& p) {
+    p.inked([](glm::vec2 q) { return circle(q, {0.5f, 0.5f}, 0.4f); }, rgb(0x40A0FF));
+  });
+  engine::register_icon("test_tile", [](Painter& p) {
+    p.inked(
+        [](glm::vec2 q) {
+          return rounded_box(q, {0.5f, 0.5f}, {0.38f, 0.38f}, 0.1f, 20.0f);
+        },
+        Painter::vertical(rgb(0x208040), rgb(0x80FF90), 0.1f, 0.9f));
+  });
+  engine::register_icon("test_sign", [](Painter& p) {
+    p.inked([](glm::vec2 q) { return triangle(q, {0.1f, 0.12f}, {0.9f, 0.12f}, {0.5f, 0.9f}); }, rgb(0xFFC020));
+    p.text("!", {0.5f, 0.4f}, 0.45f, rgb(0x000000), false);
+  });
+}
+
+const char* const kTestIcons[] = {"test_dot", "test_tile", "test_sign"};
+
+class IconTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { register_test_icons(); }
+};
 
 TEST_P(IconTest, IsPaintedWithSeeThroughCorners) {
   const engine::TextureHandle t = engine::icon_texture(GetParam());
@@ -30,17 +61,26 @@ TEST_P(IconTest, IsPaintedWithSeeThroughCorners) {
   }
   EXPECT_GT(solid, w * h / 16) << "a quarter of the middle is painted";
   EXPECT_EQ(engine::icon_texture(GetParam()), t) << "painted once";
-  EXPECT_EQ(t->base(), engine::icon_texture("coin")->base()) << "one atlas for all";
+  EXPECT_EQ(t->base(), engine::icon_texture("test_dot")->base()) << "one atlas for all";
 }
 
-INSTANTIATE_TEST_SUITE_P(All, IconTest, ::testing::ValuesIn(engine::icon_names()),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(TestIcons, IconTest, ::testing::ValuesIn(kTestIcons),
+                         [](const auto& info) { return std::string(info.param); });
 
-TEST(Icons, EveryPowerUpHasOne) {
-  for (const char* n : {"coin", "key", "hoverboard", "jetpack", "long_flight", "sneakers", "magnet", "double_coins",
-                        "gun", "mystery_box"}) {
-    EXPECT_NE(std::find(engine::icon_names().begin(), engine::icon_names().end(), n), engine::icon_names().end()) << n;
-  }
+TEST(Icons, RegisteredInOrderAndAFirstPainterIsKept) {
+  register_test_icons();
+  const auto& names = engine::icon_names();
+  const auto dot = std::find(names.begin(), names.end(), "test_dot");
+  ASSERT_NE(dot, names.end());
+  ASSERT_LT(std::distance(names.begin(), dot) + 2, static_cast<std::ptrdiff_t>(names.size()));
+  EXPECT_EQ(*(dot + 1), "test_tile");
+  EXPECT_EQ(*(dot + 2), "test_sign");
+  // A second painter for a known name changes nothing, painted or not.
+  bool called = false;
+  engine::register_icon("test_dot", [&called](Painter&) { called = true; });
+  EXPECT_EQ(std::count(names.begin(), names.end(), "test_dot"), 1);
+  ASSERT_NE(engine::icon_texture("test_dot"), nullptr);
+  EXPECT_FALSE(called);
 }
 
 TEST(Icons, UnknownNameIsLoggedAndGivesNone) {

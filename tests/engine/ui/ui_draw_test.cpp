@@ -113,9 +113,26 @@ TEST_F(UiDrawTest, PanelsTextsAndIconsShareOneDraw) {
     engine::ui::label(row, "Name", Place::fill(), "Row " + std::to_string(i), 40);
   }
   // Icons and texts taking turns, as on a HUD: they read from the same atlas.
+  using engine::icon_paint::Painter;
+  engine::register_icon("draw_test_ring", [](Painter& p) {
+    p.inked(
+        [](glm::vec2 q) {
+          return std::abs(engine::icon_paint::circle(q, {0.5f, 0.5f}, 0.3f)) - 0.08f;
+        },
+        engine::icon_paint::rgb(0xFFD020));
+  });
+  engine::register_icon("draw_test_box", [](Painter& p) {
+    p.inked(
+        [](glm::vec2 q) {
+          return engine::icon_paint::rounded_box(q, {0.5f, 0.5f}, {0.3f, 0.3f}, 0.05f);
+        },
+        engine::icon_paint::rgb(0x3050E0));
+  });
   for (int i = 0; i < 4; ++i) {
-    engine::ui::icon(canvas, "Coin", Place::at({0.2f * static_cast<float>(i), 0.9f}, {0, 0}, {100, 100}),
-                     i % 2 ? "coin" : "key");
+    engine::GameObject* badge =
+        engine::ui::icon(canvas, "Badge", Place::at({0.2f * static_cast<float>(i), 0.9f}, {0, 0}, {100, 100}),
+                         i % 2 ? "draw_test_ring" : "draw_test_box");
+    ASSERT_NE(badge->get<engine::Image>()->texture, nullptr);
     engine::ui::label(canvas, "Count", Place::at({0.2f * static_cast<float>(i) + 0.1f, 0.9f}, {0, 0}, {100, 100}), "12",
                       40);
   }

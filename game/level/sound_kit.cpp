@@ -1,12 +1,12 @@
-#include "engine/audio/sound_kit.h"
+#include "game/level/sound_kit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-namespace engine::sound_kit {
+namespace game::level::sound_kit {
 
-using namespace synth;
+using namespace engine::synth;
 
 namespace {
 
@@ -258,4 +258,4 @@ Buffer groove(float min_seconds) {
   return b;
 }
 
-}  // namespace engine::sound_kit
+}  // namespace game::level::sound_kit
