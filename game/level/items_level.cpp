@@ -19,6 +19,7 @@
 #include "engine/ui/icons.h"
 #include "game/chase/GoddCPUshow.h"
 #include "game/chase/goodCPU.h"
+#include "game/level/icons.h"
 #include "game/level/items_level.h"
 #include "game/level/mainlv.h"
 #include "game/level/model_kit.h"
@@ -218,6 +219,8 @@ std::vector<std::string> item_draw_names() {
 }
 
 void register_item_templates(engine::Engine& eng) {
+  // The tokens are baked from the icons: without them they would be bare rings.
+  register_icons();
   for (const ItemKind& k : kKinds) {
     eng.register_template(item_template_name(k.drawname), [&k] { return build_item(k); });
   }

@@ -137,7 +137,8 @@ TEST_F(ItemSpots, ItemsComeAsleepAndHiddenWithTheirTags) {
     auto* r = con->get<engine::MeshRenderer>();
     ASSERT_NE(r, nullptr) << name;
     // Cheap enough to have several in view: a few thousand triangles up close, far fewer away.
-    EXPECT_GT(r->mesh->triangle_count(), 100u) << name;
+    // The picture as well as the ring (288 triangles).
+    EXPECT_GT(r->mesh->triangle_count(), 400u) << name;
     EXPECT_LT(r->mesh->triangle_count(), 3000u) << name;
     ASSERT_TRUE(r->mesh->lod());
     EXPECT_LT(r->mesh->lod()->triangle_count(), 700u) << name;

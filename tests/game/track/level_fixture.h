@@ -14,6 +14,7 @@
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
 #include "game/game.h"
+#include "game/level/icons.h"
 #include "game/level/mainlv.h"
 #include "game/runner/Playermuving.h"
 #include "game/runner/run_state.h"
@@ -49,6 +50,7 @@ struct LevelFixture : ::testing::Test {
     game::add_subsystems(eng, engine::AudioOutput::null);
     seed_store();
     engine::store().flush();
+    game::level::register_icons();
     game::level::register_mainlv(eng);
     eng.load_scene_now("mainlv");
     frames(1);
