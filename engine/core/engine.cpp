@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -12,7 +13,7 @@ Engine* g_engine = nullptr;
 
 Engine* Engine::current() { return g_engine; }
 
-Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)), random_(cfg_.seed), width_(cfg_.width), height_(cfg_.height) {
+Engine::Engine(EngineConfig cfg) : cfg_(cfg), random_(cfg_.seed), width_(cfg_.width), height_(cfg_.height) {
   if (g_engine) log::error("a second engine was created while one is running; the newest one is current");
   g_engine = this;
   Scheduler::set_active(&scheduler_);
@@ -119,7 +120,7 @@ void Engine::run_frames(int n, double dt) {
 }
 
 void Engine::run_seconds(double seconds, double dt) {
-  const int n = static_cast<int>(seconds / dt + 0.5);
+  const int n = static_cast<int>(std::lround(seconds / dt));
   run_frames(n, dt);
 }
 

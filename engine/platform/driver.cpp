@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -423,7 +424,7 @@ std::optional<std::string> open_outputs(Session& session, std::ofstream& trace_f
 
 int64_t headless_frames(const Options& o) {
   if (o.frames) return *o.frames;
-  if (o.seconds) return static_cast<int64_t>(*o.seconds * 60.0 + 0.5);
+  if (o.seconds) return std::llround(*o.seconds * 60.0);
   return 3600;
 }
 

@@ -60,7 +60,7 @@ void Painter::copy_to(Texture& atlas, int x0, int y0) const {
   auto& out = atlas.edit_pixels();
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
-      const glm::vec4& c = px_[static_cast<size_t>(y * kSize + x)];
+      const glm::vec4& c = px_[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
       const size_t at =
           (static_cast<size_t>(y0 + y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(x0 + x)) * 4;
       for (int k = 0; k < 4; ++k)

@@ -64,7 +64,7 @@ class Painter {
         if (cover <= 0.0f) continue;
         glm::vec4 c = color(p);
         c.w *= cover;
-        glm::vec4& d = px_[static_cast<size_t>(y * kSize + x)];
+        glm::vec4& d = px_[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
         const float a = c.w + d.w * (1.0f - c.w);
         if (a > 0.0f) d = glm::vec4((glm::vec3(c) * c.w + glm::vec3(d) * d.w * (1.0f - c.w)) / a, a);
       }
