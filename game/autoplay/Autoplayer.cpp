@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include <glm/gtc/quaternion.hpp>
@@ -41,6 +42,35 @@ constexpr float kRollRun = 8.0f;
 // this long to the next carriage is jumped, this far before the roof's end.
 constexpr float kLeapGap = 8.5f;
 constexpr float kLeapReach = 1.0f;
+// What nothing stops: the room of a lane with no wall within sight.
+constexpr float kEndless = 1e9f;
+
+// Choosing a lane.
+constexpr float kChangeMargin = 3.0f;  // run a lane must leave beyond a lane change's own
+// With less room than this (seconds of run, and a margin) any way out is better than none.
+constexpr float kLastChanceTime = 0.3f, kLastChanceRun = 1.5f;
+constexpr float kMuchMoreRoom = 4.0f;  // a way out is worth taking when it leaves this much more
+// A neighbour that opens beside him this soon (seconds of run, and a margin) is waited for.
+constexpr float kOpeningTime = 0.15f, kOpeningRun = 1.0f;
+constexpr float kRoomCounted = 60.0f;  // room beyond this is as good as endless
+constexpr float kCoinWorth = 2.0f;     // a coin is worth this much room
+constexpr float kSwitchGain = 6.0f;    // a lane must be this much better to change into it
+constexpr float kPassingRoom = 1.5f;   // the lane changed into leaves this many lane changes' run
+
+// Swiping like a person.
+constexpr int kIdleFrames = 45;            // between runs, frames between presses of the screens' buttons
+constexpr float kFirstSwipeZ = 1.0f;       // swipes are read only past this ...
+constexpr float kFirstSwipeSpeed = 10.0f;  // ... and above this speed
+constexpr float kStallRun = 0.5f;          // less run than this ...
+constexpr int kStallFrames = 60;           // ... in this many frames is being held up
+constexpr int kStallPause = 20;            // frames after a swipe out of a stall
+constexpr float kArrived = 0.3f;           // this near the lane's centre a lane change is over
+constexpr int kChangeFrames = 30;          // a lane change not begun by then is let go
+constexpr int kHopPause = 4;               // frames after a jump or a roll
+constexpr int kChangePause = 6;            // frames after a lane change
+constexpr float kHopPast = 1.0f;           // one hop per barrier: the next waits until this far past it
+constexpr float kLeapLanding = 3.0f;       // or this far past a roof's end jumped from
+constexpr float kRollStandUp = 0.2f;       // and past the end of the roll
 
 bool is_hazard(std::string_view tag) {
   return tag == tags::die || tag == tags::ship || tag == tags::shipnotdie || tag == tags::thanhchan || tag == tags::cau;
@@ -113,12 +143,13 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
     std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.d < y.d; });
     // Up a ramp onto a standing train, he runs along its roof and over every carriage joined to
     // it; what stands under the roof's height there is beneath his feet.
-    float roof_end = -1e9f;
+    std::optional<float> roof_end;  // none: he is not running along roofs
+    auto extend_roof = [&](float z) { roof_end = roof_end ? std::max(*roof_end, z) : z; };
     auto along_roofs = [&](float from) {
       for (bool grew = true; grew;) {
         grew = false;
         for (const Seen* r : roofs) {
-          if (r->lo.z <= roof_end + 1.0f && r->hi.z > roof_end && r->hi.z > from) {
+          if (roof_end && r->lo.z <= *roof_end + 1.0f && r->hi.z > *roof_end && r->hi.z > from) {
             roof_end = r->hi.z;
             grew = true;
           }
@@ -129,8 +160,7 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
     if (up_high) {
       // On a roof already (his own lane's, or one level with him beside).
       for (const Seen* r : roofs) {
-        if (r->lo.z <= runner.z + 0.5f && r->hi.z > runner.z && r->hi.y <= feet + 0.5f)
-          roof_end = std::max(roof_end, r->hi.z);
+        if (r->lo.z <= runner.z + 0.5f && r->hi.z > runner.z && r->hi.y <= feet + 0.5f) extend_roof(r->hi.z);
       }
       along_roofs(runner.z);
     }
@@ -138,19 +168,19 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
     for (const Hit& h : hits) {
       const Seen& s = *h.s;
       const bool under_roof = s.closing <= 0 && s.hi.y <= kRoofTop + 0.1f;
-      bool ridden = under_roof && s.lo.z <= roof_end + 1.0f;
+      bool ridden = under_roof && roof_end && s.lo.z <= *roof_end + 1.0f;
       if (!ridden && under_roof) {
         for (const Seen* r : ramps) {
           if (r->lo.z < s.lo.z && r->hi.z >= s.lo.z - 1.5f) ridden = true;
         }
       }
       // A short gap to the next carriage is jumped from the roof's end.
-      if (!ridden && under_roof && roof_end > -1e8f && s.lo.z > roof_end && s.lo.z <= roof_end + kLeapGap) {
+      if (!ridden && under_roof && roof_end && s.lo.z > *roof_end && s.lo.z <= *roof_end + kLeapGap) {
         ridden = true;
-        if (lane.leap > 1e8f) lane.leap = std::max(roof_end - front, 0.0f);
+        if (!lane.leap) lane.leap = std::max(*roof_end - front, 0.0f);
       }
       if (ridden) {
-        roof_end = std::max(roof_end, s.hi.z);
+        extend_roof(s.hi.z);
         along_roofs(s.lo.z);  // along the roof that starts there and every roof joined to it
         if (!nearest_set) {
           nearest_set = true;
@@ -179,20 +209,20 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
 
 Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
   const LaneView& here = lanes[static_cast<size_t>(lane)];
-  const float change_reach = speed * kLaneChangeTime + 3.0f;
+  const float change_reach = speed * kLaneChangeTime + kChangeMargin;
   auto passable = [](const LaneView& l) {
     return l.ramped || l.hazard_top <= kJumpable || l.hazard_bottom >= kRollable;
   };
   // How far a lane lets him run before something he cannot get past.
-  auto room = [&](const LaneView& l) { return l.hazard >= 1e8f || passable(l) ? l.wall : l.hazard; };
+  auto room = [&](const LaneView& l) { return !l.hazard || passable(l) ? l.wall.value_or(kEndless) : *l.hazard; };
   auto toward = [&](int to) { return to > lane ? Move::right : Move::left; };
 
   const float here_room = room(here);
-  if (here.leap < kLeapReach) return Move::jump;
+  if (here.leap && *here.leap < kLeapReach) return Move::jump;
   // Something he cannot pass comes soon: into the neighbour with the most room that is open
   // beside him, or else the one that opens beside him first.
   if (here_room < change_reach) {
-    int best = -1;
+    std::optional<int> best;
     float best_room = here_room;
     for (int n : {lane - 1, lane + 1}) {
       if (n < 0 || n > 2) continue;
@@ -204,29 +234,30 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
     }
     // Into another wall only a little farther off is no way out; while there is time, he waits
     // for a neighbour to open beside him instead.
-    const bool last_chance = here_room < speed * 0.3f + 1.5f;
-    if (best >= 0 && (best_room > here_room + 4.0f || last_chance)) {
+    const bool last_chance = here_room < speed * kLastChanceTime + kLastChanceRun;
+    if (best && (best_room > here_room + kMuchMoreRoom || last_chance)) {
       // A neighbour with far more room that opens beside him in a moment is worth the wait, if
       // a lane change still fits in after it.
       for (int n : {lane - 1, lane + 1}) {
         if (n < 0 || n > 2) continue;
         const LaneView& l = lanes[static_cast<size_t>(n)];
-        if (!l.clear_beside && l.opens < here_room - (speed * 0.15f + 1.0f) && room(l) > best_room + 4.0f)
+        if (!l.clear_beside && l.opens < here_room - (speed * kOpeningTime + kOpeningRun) &&
+            room(l) > best_room + kMuchMoreRoom)
           return Move::none;
       }
-      return toward(best);
+      return toward(*best);
     }
   }
   // A barrier to jump or roll under, or a ramp to run up: take it when it comes.
-  if (here.hazard < 1e8f && !here.ramped && passable(here)) {
+  if (here.hazard && !here.ramped && passable(here)) {
     const bool jump = here.hazard_top <= kJumpable;
-    if (here.hazard < (jump ? kJumpReach : kRollReach)) return jump ? Move::jump : Move::roll;
-    if (here.hazard < change_reach) return Move::none;
+    if (*here.hazard < (jump ? kJumpReach : kRollReach)) return jump ? Move::jump : Move::roll;
+    if (*here.hazard < change_reach) return Move::none;
   }
   if (here_room < change_reach) return Move::none;
   // Nothing pressing: head for room first, then for coins.
   int best = lane;
-  float best_score = std::min(here_room, 60.0f) + static_cast<float>(here.coins) * 2.0f;
+  float best_score = std::min(here_room, kRoomCounted) + static_cast<float>(here.coins) * kCoinWorth;
   for (int n = 0; n < 3; ++n) {
     if (n == lane) continue;
     const LaneView& l = lanes[static_cast<size_t>(n)];
@@ -234,11 +265,12 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
     const LaneView& via = lanes[static_cast<size_t>((n + lane) / 2)];
     if (!l.clear_beside || !via.clear_beside) continue;
     // Passing through, he must not meet a barrier mid-change.
-    if (room(l) < change_reach * 1.5f || room(via) < change_reach || (!via.ramped && via.hazard < change_reach))
+    if (room(l) < change_reach * kPassingRoom || room(via) < change_reach ||
+        (!via.ramped && via.hazard && *via.hazard < change_reach))
       continue;
-    if (!l.ramped && l.hazard < change_reach) continue;
-    const float score = std::min(room(l), 60.0f) + static_cast<float>(l.coins) * 2.0f;
-    if (score > best_score + 6.0f) {
+    if (!l.ramped && l.hazard && *l.hazard < change_reach) continue;
+    const float score = std::min(room(l), kRoomCounted) + static_cast<float>(l.coins) * kCoinWorth;
+    if (score > best_score + kSwitchGain) {
       best = n;
       best_score = score;
     }
@@ -336,9 +368,9 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
 
   if (!playing) {
     // Between runs: a person waits a moment, then presses what the screen offers.
-    target_lane_ = -1;
-    hop_until_z_ = -1e9f;
-    if (++idle_frames_ % 45 == 0) {
+    target_lane_.reset();
+    hop_until_z_.reset();
+    if (++idle_frames_ % kIdleFrames == 0) {
       for (const char* b : {"btntaptocontinue", "btnusekeys", "Playagainshowhide", "btnplay", "PlayGameBtn"}) {
         if (engine::find_button(b) && press(b)) break;
       }
@@ -354,56 +386,58 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
     return;
   }
   // Swipes are not read before this (the swipe reader's own rule).
-  if (pos.z <= 1.0f || PlayermuvingShared::speedmuving <= 10.0f || eng.time().scale <= 0.0f) return;
+  if (pos.z <= kFirstSwipeZ || PlayermuvingShared::speedmuving <= kFirstSwipeSpeed || eng.time().scale <= 0.0f) return;
 
   gather(eng, pos);
   const int lane = lane_of(pos.x);
   // Held up against something without dying: a person would try another way out.
-  if (pos.z > stall_z_ + 0.5f) {
+  if (!stall_z_ || pos.z > *stall_z_ + kStallRun) {
     stall_z_ = pos.z;
     stall_frames_ = 0;
-  } else if (++stall_frames_ > 60) {
+  } else if (++stall_frames_ > kStallFrames) {
     stall_frames_ = 0;
     const Move out = (stall_tries_++ % 3) == 2 ? Move::jump
                      : lane == 0               ? Move::right
                      : lane == 2               ? Move::left
                                                : (stall_tries_ % 2 ? Move::left : Move::right);
-    target_lane_ = -1;
+    target_lane_.reset();
     swipe(eng, out);
-    cooldown_ = 20;
+    cooldown_ = kStallPause;
     return;
   }
   const float speed = PlayermuvingShared::speedmuving * eng.time().scale;
   const auto view = look(seen_, pos, PlayermuvingShared::speedmuving);
   // Mid-change he is still heading for the lane he was sent to; a swipe now would wait behind
   // the first. A change that never began (the swipe fell on a frame that ignored it) is let go.
-  if (target_lane_ >= 0 && std::abs(pos.x - lanes::kCentres[target_lane_]) > 0.3f && ++target_frames_ < 30) {
+  if (target_lane_ && std::abs(pos.x - lanes::kCentres[*target_lane_]) > kArrived && ++target_frames_ < kChangeFrames) {
     // Still, a barrier in the lane he is entering is jumped or rolled under on time.
-    const Move hop = choose(view, target_lane_, speed);
-    if ((hop == Move::jump || hop == Move::roll) && pos.z >= hop_until_z_) {
-      hop_until_z_ = pos.z + view[static_cast<size_t>(target_lane_)].hazard + 1.0f;
-      if (hop == Move::roll) hop_until_z_ = std::max(hop_until_z_, pos.z + kRollRun + 0.2f);
+    const Move hop = choose(view, *target_lane_, speed);
+    if ((hop == Move::jump || hop == Move::roll) && (!hop_until_z_ || pos.z >= *hop_until_z_)) {
+      float until = pos.z + view[static_cast<size_t>(*target_lane_)].hazard.value_or(kEndless) + kHopPast;
+      if (hop == Move::roll) until = std::max(until, pos.z + kRollRun + kRollStandUp);
+      hop_until_z_ = until;
       swipe(eng, hop);
-      cooldown_ = 4;
+      cooldown_ = kHopPause;
     }
     return;
   }
-  target_lane_ = -1;
+  target_lane_.reset();
   target_frames_ = 0;
   Move m = choose(view, lane, speed);
   // One jump or roll per barrier: swiping again mid-air or mid-roll would spoil the first.
-  if ((m == Move::jump || m == Move::roll) && pos.z < hop_until_z_) m = Move::none;
+  if ((m == Move::jump || m == Move::roll) && hop_until_z_ && pos.z < *hop_until_z_) m = Move::none;
   if (m == Move::jump || m == Move::roll) {
     const LaneView& here = view[static_cast<size_t>(lane)];
-    hop_until_z_ = pos.z + (here.leap < 1e8f ? here.leap + 3.0f : here.hazard + 1.0f);
+    float until = pos.z + (here.leap ? *here.leap + kLeapLanding : here.hazard.value_or(kEndless) + kHopPast);
     // The first roll's end stands him up whatever came after it: a second one waits for it.
-    if (m == Move::roll) hop_until_z_ = std::max(hop_until_z_, pos.z + kRollRun + 0.2f);
+    if (m == Move::roll) until = std::max(until, pos.z + kRollRun + kRollStandUp);
+    hop_until_z_ = until;
   }
   if (m == Move::none) return;
   if (m == Move::left) target_lane_ = lane - 1;
   if (m == Move::right) target_lane_ = lane + 1;
   swipe(eng, m);
-  cooldown_ = m == Move::jump || m == Move::roll ? 4 : 6;
+  cooldown_ = m == Move::jump || m == Move::roll ? kHopPause : kChangePause;
 }
 
 void Autoplayer::report(std::ostream& out) {

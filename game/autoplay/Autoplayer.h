@@ -5,6 +5,7 @@
 // buttons by name to start, revive and play again.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -22,16 +23,16 @@ struct Seen {
 
 // What one lane looks like from the runner, in distances ahead of his front.
 struct LaneView {
-  float hazard = 1e9f;   // nearest hazard that would hit his body (a rolling train's counts
-                         // as where they meet, as if it stood still)
-  float hazard_top = 0;  // its top and bottom, relative to his feet
+  std::optional<float> hazard;  // nearest hazard that would hit his body (a rolling train's
+                                // counts as where they meet, as if it stood still)
+  float hazard_top = 0;         // its top and bottom, relative to his feet
   float hazard_bottom = 0;
-  bool ramped = false;       // a ramp leads up before that hazard: the way goes over it
-  float wall = 1e9f;         // the first hazard he can neither jump, roll under nor run over
-  float leap = 1e9f;         // the end of the roof he runs along, where a jump takes him to the next
-  bool clear_beside = true;  // nothing beside him now: a lane change into it is safe
-  float opens = 0;           // how much farther he runs before it is clear beside him
-  int coins = 0;             // coins within reach
+  bool ramped = false;        // a ramp leads up before that hazard: the way goes over it
+  std::optional<float> wall;  // the first hazard he can neither jump, roll under nor run over
+  std::optional<float> leap;  // the end of the roof he runs along, where a jump takes him to the next
+  bool clear_beside = true;   // nothing beside him now: a lane change into it is safe
+  float opens = 0;            // how much farther he runs before it is clear beside him
+  int coins = 0;              // coins within reach
 };
 
 enum class Move : uint8_t { none, left, right, jump, roll };
@@ -62,15 +63,15 @@ class Autoplayer : public engine::Autoplayer {
   int gesture_step_ = 0;
   int cooldown_ = 0;
   int idle_frames_ = 0;
-  int target_lane_ = -1;
+  std::optional<int> target_lane_;  // the lane a lane change is heading for
   int target_frames_ = 0;
-  float hop_until_z_ = -1e9f;  // no second jump or roll before he is past this
+  std::optional<float> hop_until_z_;  // no second jump or roll before he is past this
   bool was_playing_ = false;
   int deaths_ = 0;
   int runs_ = 0;
   float best_score_ = 0;
   float farthest_z_ = 0;
-  float stall_z_ = -1e9f;
+  std::optional<float> stall_z_;  // where he last made headway
   int stall_frames_ = 0;
   int stall_tries_ = 0;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "game/autoplay/Autoplayer.h"
 
 using game::autoplay::LaneView;
@@ -9,6 +12,8 @@ using game::autoplay::Seen;
 namespace {
 
 LaneView open_lane() { return {}; }
+// A distance that is not there reads as infinitely far, so that a missing one fails a comparison.
+float far(std::optional<float> d) { return d.value_or(INFINITY); }
 LaneView wall_at(float d) {
   LaneView l;
   l.hazard = d;
@@ -116,11 +121,11 @@ TEST(AutoplayLookTest, SortsBoxesIntoLanesByWhatWouldHitTheBody) {
       {{2.4f, -0.15f, 5}, {2.6f, 3.0f, 9}, Seen::Kind::hazard},        // behind him on the right
   };
   const auto v = game::autoplay::look(seen, runner);
-  EXPECT_NEAR(v[1].hazard, 20 - 10.46f, 1e-4f);
+  EXPECT_NEAR(far(v[1].hazard), 20 - 10.46f, 1e-4f);
   EXPECT_GT(v[1].hazard_top, 2.0f);
-  EXPECT_NEAR(v[2].hazard, 16 - 10.46f, 1e-4f);
+  EXPECT_NEAR(far(v[2].hazard), 16 - 10.46f, 1e-4f);
   EXPECT_LT(v[2].hazard_top, 1.1f);
-  EXPECT_GT(v[0].hazard, 1e8f);
+  EXPECT_FALSE(v[0].hazard);
   EXPECT_EQ(v[0].coins, 1);
   EXPECT_TRUE(v[0].clear_beside);
   EXPECT_TRUE(v[1].clear_beside);
@@ -151,13 +156,14 @@ TEST(AutoplayLookTest, SeesTrainsTheWayTheyCanBePassed) {
   add(carriage(2.5f, 95.0f));
   const auto v = game::autoplay::look(seen, runner, 16);
 
-  EXPECT_NEAR(v[1].hazard, 16.0f, 1e-3f) << "a rolling train counts where they meet";
-  EXPECT_NEAR(v[1].wall, 16.0f, 1e-3f);
+  EXPECT_NEAR(far(v[1].hazard), 16.0f, 1e-3f) << "a rolling train counts where they meet";
+  EXPECT_NEAR(far(v[1].wall), 16.0f, 1e-3f);
   EXPECT_FALSE(v[1].ramped);
 
   EXPECT_TRUE(v[0].ramped) << "the ramp leads onto the first carriage";
-  EXPECT_NEAR(v[0].hazard, 120.0f - 100.46f, 1e-3f);
-  EXPECT_NEAR(v[0].wall, 150.0f - 100.46f, 1e-3f) << "the joined carriage is run over, the one after the gap is not";
+  EXPECT_NEAR(far(v[0].hazard), 120.0f - 100.46f, 1e-3f);
+  EXPECT_NEAR(far(v[0].wall), 150.0f - 100.46f, 1e-3f)
+      << "the joined carriage is run over, the one after the gap is not";
 
   EXPECT_FALSE(v[2].clear_beside) << "its sides bounce a lane change back";
   EXPECT_TRUE(v[0].clear_beside);
@@ -171,7 +177,7 @@ TEST(AutoplayLookTest, SeesTrainsTheWayTheyCanBePassed) {
 
   // The same rolling train standing still is as far as it looks.
   for (Seen& s : seen) s.closing = 0;
-  EXPECT_NEAR(game::autoplay::look(seen, runner, 16)[1].hazard, 26.0f, 1e-3f);
+  EXPECT_NEAR(far(game::autoplay::look(seen, runner, 16)[1].hazard), 26.0f, 1e-3f);
 }
 
 TEST(AutoplayLookTest, FromARoofTheNextCarriageIsReachedByAJump) {
@@ -187,19 +193,20 @@ TEST(AutoplayLookTest, FromARoofTheNextCarriageIsReachedByAJump) {
   struct Case {
     const char* what;
     glm::vec3 runner;
-    float leap, wall;
+    std::optional<float> leap;
+    float wall;
   };
   for (const Case& c : {
            Case{"running on the roof", {0, 3.95f, 104}, 108 - 104.46f, 140 - 104.46f},
            Case{"in the air over the gap", {0, 5.2f, 110}, 0, 140 - 110.46f},
-           Case{"on the ground beside it: every front is a wall", {0, 0.8f, 95}, 1e9f, 100 - 95.46f},
+           Case{"on the ground beside it: every front is a wall", {0, 0.8f, 95}, std::nullopt, 100 - 95.46f},
        }) {
     const auto v = game::autoplay::look(seen, c.runner, 16);
-    if (c.leap > 1e8f) {
-      EXPECT_GT(v[1].leap, 1e8f) << c.what;
+    if (!c.leap) {
+      EXPECT_FALSE(v[1].leap) << c.what;
     } else {
-      EXPECT_NEAR(v[1].leap, c.leap, 1e-3f) << c.what;
+      EXPECT_NEAR(far(v[1].leap), *c.leap, 1e-3f) << c.what;
     }
-    EXPECT_NEAR(v[1].wall, c.wall, 1e-3f) << c.what;
+    EXPECT_NEAR(far(v[1].wall), c.wall, 1e-3f) << c.what;
   }
 }
