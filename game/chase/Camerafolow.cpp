@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "game/chase/Perencamera.h"
 #include "game/data/Soundmanager.h"
+#include "game/not_built_yet.h"
 #include "game/runner/Playermuving.h"
 
 namespace game {
@@ -139,7 +140,8 @@ Routine Camerafolow::dowcamwenFly() {
 }
 
 void Camerafolow::ShowShop3D() {
-  // The paced shop interstitial belongs to the ads controller, which this build does not have yet.
+  // The paced shop interstitial belongs to the ads controller.
+  not_built_yet("shop interstitial", "the ads controller is not built yet; showing no advert before the shop");
   if (camera_) camera_->orthographic = true;
 }
 

@@ -3,10 +3,12 @@
 // display and its speed-up, the revival offer paid in keys, the end of a run with its tally and
 // the new-best display, play again and home, the settings panel and its sound switch. Its
 // class-level values are read and written all over the run.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "game/not_built_yet.h"
 
 namespace engine {
 class Animator;
@@ -96,7 +98,7 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   // after a revive, must not pay the same coins again.
   int coins_banked = 0;
   // The follow camera's far plane before the end of a run shortened it.
-  float saved_far_plane = -1;
+  std::optional<float> saved_far_plane;
 
   void awake() override;
   void start() override;
@@ -151,11 +153,14 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   engine::Routine delayslideritemgiay() { co_return; }
   engine::Routine delayslideritembay() { co_return; }
   engine::Routine timerforshowbtnitem() { co_return; }
-  void showitembuyflylong() {}
-  void OnOpenFlyAgain() {}
-  void CloseShop() {}
-  void onpenshopEarm() {}
-  void openbox() {}
+  // Still to come.
+  void showitembuyflylong() {
+    not_built_yet("flylong offer", "the long-flight offer is not built yet; offering nothing");
+  }
+  void OnOpenFlyAgain() { not_built_yet("fly again", "the fly-again offer is not built yet; offering nothing"); }
+  void CloseShop() { not_built_yet("close shop", "the shop is not built yet; there is no shop to close"); }
+  void onpenshopEarm() { not_built_yet("open shop", "the shop is not built yet; the shop button opens nothing"); }
+  void openbox() { not_built_yet("open box", "the mystery box is not built yet; opening nothing"); }
 
  private:
   void reset_screens(bool from_scene_start);
