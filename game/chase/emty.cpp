@@ -171,8 +171,8 @@ void IkEmty::on_animator_ik(int /*layer*/) {
 
 void IkEmty::sEttaget() {
   if (!managerdata::manager) return;
-  const int i = managerdata::character_index(managerdata::manager->Getnowcharacter());
-  if (i >= 0) maintaget = positionmangnetl[static_cast<size_t>(i)];
+  if (const std::optional<int> i = managerdata::character_index(managerdata::manager->Getnowcharacter()))
+    maintaget = positionmangnetl[static_cast<size_t>(*i)];
 }
 
 }  // namespace game

@@ -41,14 +41,14 @@ bool managerdata::is_known_key(std::string_view key) {
   for (auto k : kBoards) {
     if (k == key) return true;
   }
-  return character_index(key) >= 0;
+  return character_index(key).has_value();
 }
 
-int managerdata::character_index(std::string_view key) {
+std::optional<int> managerdata::character_index(std::string_view key) {
   for (size_t i = 0; i < kCharacters.size(); ++i) {
     if (kCharacters[i] == key) return static_cast<int>(i);
   }
-  return -1;
+  return std::nullopt;
 }
 
 int managerdata::saturating_add(int a, int b) {

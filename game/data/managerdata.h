@@ -2,6 +2,7 @@
 // The saved progress: writes the first-start defaults and offers one accessor per stored key.
 // Nothing is cached: every read goes to the store and every write is flushed at once.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ class managerdata : public engine::Behaviour {
 
   // Every key this class owns, plus the keys other parts of the game write directly.
   static bool is_known_key(std::string_view key);
-  static int character_index(std::string_view key);  // -1 if not a character
+  static std::optional<int> character_index(std::string_view key);  // none: not a character
 
   void awake() override;
 

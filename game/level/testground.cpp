@@ -12,6 +12,7 @@
 #include "game/level/characters.h"
 #include "game/level/model_kit.h"
 #include "game/level/sky.h"
+#include "game/runner/run_state.h"
 
 namespace game::level {
 
@@ -21,7 +22,6 @@ using engine::GameObject;
 using namespace kit;
 
 constexpr float kChunk = 20.0f;
-constexpr float kLanes[] = {-2.5f, 0.0f, 2.5f};
 constexpr float kWallHeight = 1.1f, kWallThickness = 0.4f;
 
 // One stretch of track, the same for every chunk so the whole line is a single instanced mesh.
@@ -31,7 +31,7 @@ Look track_chunk() {
                       foot = rgb(0x6F767E), concrete = rgb(0xD4D0C8), cap = rgb(0xB8B3AA);
   const float inner = kTestgroundWallX - kWallThickness * 0.5f;
   l.solid.push_back(block({0.0f, -0.06f, 0.0f}, {inner * 2.0f, 0.1f, kChunk}, ballast));
-  for (float x : kLanes) {
+  for (float x : lanes::kCentres) {
     l.solid.push_back(block({x, -0.015f, 0.0f}, {2.3f, 0.02f, kChunk}, bed));
     for (int k = 0; k < 25; ++k) {
       l.solid.push_back(block({x, -0.01f, -kChunk * 0.5f + 0.4f + static_cast<float>(k) * 0.8f}, {2.0f, 0.07f, 0.26f},

@@ -10,6 +10,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
 #include "game/level/track_parts.h"
+#include "game/runner/run_state.h"
 #include "game/track/Cotdien.h"
 #include "game/track/Shipmuving.h"
 
@@ -242,7 +243,7 @@ GameObject* bridge(const std::string& name, int pier) {
     }
   }
   if (pier != 0) {
-    const float x = pier < 0 ? -2.5f : 2.5f;
+    const float x = pier < 0 ? lanes::kLeft : lanes::kRight;
     l.solid.push_back(block({x, (g + deck) * 0.5f, 0}, {2.0f, deck - g, 1.6f}, pier_c, 0.06f));
     // Hazard stripes on the pier's face.
     Look stripe;
@@ -254,7 +255,7 @@ GameObject* bridge(const std::string& name, int pier) {
   for (float s : {-1.0f, 1.0f})
     tagged_box(o, s < 0 ? "pillar_l" : "pillar_r", "cau", {s * 5.8f, (g + deck) * 0.5f, 0}, {0.9f, deck - g, 1.2f});
   if (pier != 0) {
-    const float x = pier < 0 ? -2.5f : 2.5f;
+    const float x = pier < 0 ? lanes::kLeft : lanes::kRight;
     tagged_box(o, "pier", "cau", {x, (g + deck) * 0.5f, 0.1f}, {2.0f, deck - g, 1.4f});
     tagged_box(o, "pier_front", "die", {x, (g + deck) * 0.5f, -0.7f}, {2.0f, deck - g, 0.2f});
   }

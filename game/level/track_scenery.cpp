@@ -13,6 +13,7 @@
 #include "game/level/kit_detail.h"
 #include "game/level/sky.h"
 #include "game/level/track_parts.h"
+#include "game/runner/run_state.h"
 
 namespace game::level {
 
@@ -24,7 +25,6 @@ using glm::vec4;
 namespace {
 
 constexpr float kChunk = 20.0f;
-constexpr float kLanes[] = {-2.5f, 0.0f, 2.5f};
 
 // A small repeatable scatter, so every copy of a section looks the same.
 struct Scatter {
@@ -47,7 +47,7 @@ Look bed_chunk(BedDetail detail) {
                  foot = rgb(0x6F767E);
   const engine::MeshHandle top = cached("unit_plane", [] { return engine::mesh::plane({1.0f, 1.0f}); });
   l.solid.push_back(block({0, -0.06f, 0}, {kWallX * 2.0f, 0.1f, kChunk}, ballast));
-  for (float x : kLanes) {
+  for (float x : lanes::kCentres) {
     l.solid.push_back(block({x, -0.015f, 0}, {2.3f, 0.02f, kChunk}, bed));
     for (int k = 0; k < 25; ++k) {
       const vec3 at{x, -0.01f, -kChunk * 0.5f + 0.4f + static_cast<float>(k) * 0.8f};
@@ -449,7 +449,7 @@ GameObject* build_howtoplay() {
     for (float s : {-1.0f, 1.0f})
       l.solid.push_back(block({s * (kWallX - 0.2f), kBoardY * 0.5f, 0}, {0.2f, kBoardY, 0.2f}, rgb(0x52575D)));
     const float turn = b == 0 ? -90.0f : (b == 1 ? 0.0f : 180.0f);
-    for (float x : {-2.5f, 0.0f, 2.5f}) {
+    for (float x : lanes::kCentres) {
       l.glow.push_back(cone({x, kBoardY - 0.35f, -0.12f}, 0.4f, 0.75f, arrow, {0, 0, turn}));
     }
     GameObject* board = node(root, "board", {0, 0, 25.0f + static_cast<float>(b) * 25.0f});

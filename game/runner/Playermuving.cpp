@@ -77,10 +77,10 @@ void Playermuving::setTranformitem() {
     if (!shown) continue;
     playermodol = game_object()->find_descendant(chosen);
     if (!playermodol) playermodol = model;
-    const int i = managerdata::character_index(chosen);
-    if (i >= 0 && giayleft && giayrigh && tagettranformgiayleft[i] && tagettranformgiayright[i]) {
-      auto& left = tagettranformgiayleft[i];
-      auto& right = tagettranformgiayright[i];
+    const std::optional<int> i = managerdata::character_index(chosen);
+    if (i && giayleft && giayrigh && tagettranformgiayleft[*i] && tagettranformgiayright[*i]) {
+      auto& left = tagettranformgiayleft[*i];
+      auto& right = tagettranformgiayright[*i];
       if (chosen == "nvchinh") {
         giayleft->transform.set_position(left->transform.position() + vec3(0.2f, 0, 0));
         giayrigh->transform.set_position(right->transform.position() + vec3(0.2f, 0, 0));
@@ -153,9 +153,9 @@ void Playermuving::update() {
   p.x = std::clamp(p.x, -3.5f, 3.5f);
   p.y = std::clamp(p.y, 0.5f, 25.0f);
   if (van && checkdie) checkdie->transform.set_position(p);
-  if (p.y > 9) p.x = std::clamp(p.x, -2.5f, 2.5f);
+  if (p.y > 9) p.x = std::clamp(p.x, lanes::kLeft, lanes::kRight);
   if (baycoin || baylongcoin || delayleftright) {
-    p.x = std::clamp(p.x, -2.5f, 2.5f);
+    p.x = std::clamp(p.x, lanes::kLeft, lanes::kRight);
     p.y = std::clamp(p.y, -2.5f, 15.0f);
   }
   t.set_position(p);
@@ -224,7 +224,7 @@ Routine Playermuving::Muvingright() { return lane_change(-1); }
 Routine Playermuving::lane_change(int dir) {
   engine::Transform& t = transform();
   const float x0 = t.position().x;
-  if (delayleftright && (dir > 0 ? x0 >= 2.5f : x0 <= -2.5f)) {
+  if (delayleftright && (dir > 0 ? x0 >= lanes::kRight : x0 <= lanes::kLeft)) {
     co_await next_frame();
     co_return;
   }
@@ -235,7 +235,7 @@ Routine Playermuving::lane_change(int dir) {
   for (int i = 0; i < 1000; ++i) {
     const vec3 v = rb->velocity();
     const float x = t.position().x;
-    const bool edge = (baycoin || giay || baylongcoin) && (x == -2.5f || x == 2.5f);
+    const bool edge = (baycoin || giay || baylongcoin) && (x == lanes::kLeft || x == lanes::kRight);
     if ((v.x >= -1 && v.x <= 1) || edge) {
       rb->set_velocity({0, v.y, v.z});
       break;
@@ -274,12 +274,12 @@ Routine Playermuving::CheckStop() {
     if (v.x > -1 && v.x < 1) rb->set_velocity({stylemuving == 1 ? mainvectory : -mainvectory, v.y, 0});
     co_await wait_seconds(0.02);
     vec3 p = t.position();
-    const float clamped = std::clamp(p.x, poinstart - 2.5f, poinstart + 2.5f);
+    const float clamped = std::clamp(p.x, poinstart - lanes::kWidth, poinstart + lanes::kWidth);
     if (clamped != p.x) {
       p.x = clamped;
       t.set_position(p);
     }
-    if (std::fabs(p.x - poinstart) >= 2.5f) {
+    if (std::fabs(p.x - poinstart) >= lanes::kWidth) {
       // Stopped sideways; a lane change that ends in the air goes on falling or rising.
       if (rb) rb->set_velocity({0, rb->velocity().y, 0});
       start_routine(backtotruposison());
@@ -339,8 +339,8 @@ Routine Playermuving::bounce_back(int dir) {
   engine::Transform& t = transform();
   for (int i = 0; i < 1000; ++i) {
     vec3 p = t.position();
-    const float lo = dir > 0 ? poinstart : poinstart - 2.5f;
-    const float hi = dir > 0 ? poinstart + 2.5f : poinstart;
+    const float lo = dir > 0 ? poinstart : poinstart - lanes::kWidth;
+    const float hi = dir > 0 ? poinstart + lanes::kWidth : poinstart;
     const float c = std::clamp(p.x, lo, hi);
     if (c != p.x) {
       p.x = c;

@@ -305,9 +305,9 @@ void UImanager::OpenSenceGame(const std::string& SenceGame) { engine::load_scene
 void UImanager::ExitGame() { engine::quit(); }
 
 void UImanager::restore_far_plane() {
-  if (saved_far_plane < 0) return;
-  links::set_camera_far(saved_far_plane);
-  saved_far_plane = -1;
+  if (!saved_far_plane) return;
+  links::set_camera_far(*saved_far_plane);
+  saved_far_plane.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -386,9 +386,8 @@ Routine UImanager::delayforAgain() {
     if (i == 99) {
       // The offer ran out: the run is over.
       links::sensors_rotation(false);
-      const float far = links::camera_far();
-      if (far >= 0) {
-        if (saved_far_plane < 0) saved_far_plane = far;
+      if (const std::optional<float> far = links::camera_far()) {
+        if (!saved_far_plane) saved_far_plane = *far;
         links::set_camera_far(3);
       }
       if (Playermuving* p = runner()) p->OurtCut();

@@ -63,9 +63,10 @@ void camera_effect() {
   if (Camerafolow::camfolowplayer) Camerafolow::camfolowplayer->Intanceectff();
 }
 
-float camera_far() {
+std::optional<float> camera_far() {
   engine::Camera* c = follow_camera();
-  return c ? c->far_plane : -1.0f;
+  if (!c) return std::nullopt;
+  return c->far_plane;
 }
 
 void set_camera_far(float f) {

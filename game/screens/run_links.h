@@ -2,6 +2,8 @@
 // What the screens ask of the runner, the track, the chaser and the camera rig. Every call is
 // skipped when that subsystem has no live object in the scene, so the screens also run alone
 // (the tests of the flows build only the runner and the screens).
+#include <optional>
+
 namespace engine {
 class Animator;
 }
@@ -21,8 +23,8 @@ void rig_playallgame();
 int run_serial();  // runs handed over so far: changes when a new run begins
 void rig_height(float h);
 void camera_effect();
-// The follow camera's far plane; a negative value when there is no camera.
-float camera_far();
+// The follow camera's far plane; none when there is no camera.
+std::optional<float> camera_far();
 void set_camera_far(float f);
 void sensors_rotation(bool on);  // the main sensor volume on or off
 

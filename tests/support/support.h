@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the tests: temporary folders and a running engine.
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The frames of `s` seconds at 60 a second, to the nearest frame.
+inline int frames_in(double s) { return static_cast<int>(std::lround(s * 60.0)); }
+
 // A headless engine with its store in a temp folder. Frames run at 1/60 s unless told otherwise.
 // It has no other subsystem: a test adds what it exercises (game tests: game::add_subsystems).
 struct EngineFixture {
@@ -32,6 +36,7 @@ struct EngineFixture {
   TempDir dir;
   std::unique_ptr<engine::Engine> engine;
   void frames(int n, double dt = 1.0 / 60.0) { engine->run_frames(n, dt); }
+  void seconds(double s) { frames(frames_in(s)); }
 };
 
 }  // namespace testing_support

@@ -53,7 +53,7 @@ struct ChaseFixture : ::testing::Test {
   void TearDown() override { game::reset_class_state(); }
 
   void frames(int n) { fx.frames(n); }
-  void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { fx.seconds(s); }
   engine::Rigidbody* body() const { return p->rb.get(); }
   // Held in the air where the test puts it.
   void hover(glm::vec3 at, glm::vec3 velocity = {0, 0, 0}) {

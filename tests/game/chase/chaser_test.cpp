@@ -138,7 +138,7 @@ TEST_F(ChaserTest, GrabPointFollowsTheStoredCharacter) {
   build(true);
   auto* ik = chaser->game_object()->get<IkEmty>();
   ASSERT_TRUE(ik);
-  const int stick2 = game::managerdata::character_index("nv_stick2");
+  const int stick2 = game::managerdata::character_index("nv_stick2").value();
   ASSERT_TRUE(ik->positionmangnetl[stick2]);
   EXPECT_EQ(ik->maintaget.get(), ik->positionmangnetl[stick2].get());
   EXPECT_TRUE(ik->maintaget->is_descendant_of(p->game_object()->find_child("nv_stick2")));

@@ -393,7 +393,7 @@ TEST_F(RunnerFixture, DoubleTapWithinAFifthOfASecondAsksForTheBoard) {
     eng.input().push_pointer_down(at);
     frames(1);
     eng.input().push_pointer_up(at);
-    frames(static_cast<int>(c.gap * 60 + 0.5) - 1);
+    frames(testing_support::frames_in(c.gap) - 1);
     eng.input().push_pointer_down(at);
     frames(1);
     eng.input().push_pointer_up(at);

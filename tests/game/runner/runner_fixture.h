@@ -44,7 +44,7 @@ struct RunnerFixture : ::testing::Test {
     game::Playermuving::speedmuving = speed;
   }
   void frames(int n) { fx.frames(n); }
-  void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { fx.seconds(s); }
   glm::vec3 pos() const { return p->transform().position(); }
   void place(glm::vec3 v) { p->transform().set_position(v); }
   // A drag from the middle of the screen, one step a frame.

@@ -53,7 +53,7 @@ TEST_F(SetupTest, StoredCharacterAndBoardAreShown) {
   EXPECT_EQ(p->animationPlayer->game_object(), p->playermodol.get());
   ASSERT_TRUE(p->GunOfPlayer);
   EXPECT_TRUE(p->GunOfPlayer->is_descendant_of(p->playermodol.get()));
-  const int akane = game::managerdata::character_index("nv_akane");
+  const int akane = game::managerdata::character_index("nv_akane").value();
   EXPECT_EQ(shown(p->vantranformlist[akane]), (std::vector<std::string>{"vantron"}));
   EXPECT_EQ(shown(p->vantranformdownlist), (std::vector<std::string>{"vantron"}));
   EXPECT_EQ(Playermuving::player.get(), p);

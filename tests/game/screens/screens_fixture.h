@@ -57,7 +57,7 @@ struct ScreensFixture : ::testing::Test {
 
   game::managerdata& data() { return *game::managerdata::manager; }
   void frames(int n) { fx.frames(n); }
-  void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { fx.seconds(s); }
   bool click(const char* name) { return engine::click_button(name); }
   bool shown(const engine::Ref<engine::GameObject>& o) const { return o && o->active_in_hierarchy(); }
   std::string text_of(const engine::Ref<engine::Text>& t) const { return t ? t->text : "<none>"; }

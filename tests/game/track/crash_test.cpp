@@ -56,7 +56,7 @@ struct CrashFixture : ::testing::Test {
     Playermuving::speedmuving = speed;
   }
   bool flag(const char* f) const { return p->animationPlayer && p->animationPlayer->get_bool(f); }
-  void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { fx.seconds(s); }
   glm::vec3 pos() const { return p->transform().position(); }
 };
 

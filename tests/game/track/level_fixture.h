@@ -64,7 +64,7 @@ struct LevelFixture : ::testing::Test {
   void TearDown() override { reset_statics(); }
 
   void frames(int n) { fx.frames(n); }
-  void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { fx.seconds(s); }
   // Frames with every obstacle kept out of the way: nobody steers in these tests.
   void clear_track_frames(int n) {
     for (int i = 0; i < n; ++i) {

@@ -50,7 +50,7 @@ struct TrackFixture : ::testing::Test {
   void TearDown() override { game::reset_class_state(); }
 
   void frames(int n) { fx.frames(n); }
-  void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { fx.seconds(s); }
   // Long enough for the start-up build, the pattern chain and the start-up patterns.
   void finish_startup() { seconds(4.5); }
   void runner_to(float z) {

@@ -30,7 +30,7 @@ struct TrainsFixture : ::testing::Test {
     game::level::register_obstacle_templates(eng);
   }
   void TearDown() override { game::reset_class_state(); }
-  void seconds(double s) { fx.frames(static_cast<int>(s * 60 + 0.5)); }
+  void seconds(double s) { fx.seconds(s); }
 };
 
 TEST_F(TrainsFixture, MovingTrainRollsOutRewindsAndWaitsAtLowSpeed) {
