@@ -7,6 +7,7 @@
 #include "game/level/boards.h"
 #include "game/level/characters.h"
 #include "game/level/model_kit.h"
+#include "game/level/powerup_gear.h"
 #include "game/level/runner_anim.h"
 #include "game/runner/GunEquipPlayer.h"
 #include "game/runner/Playermuving.h"
@@ -85,6 +86,7 @@ RunnerParts build_runner(glm::vec3 position, bool with_models) {
   left->transform.set_local_position({-0.9f, 0, 0});
   p->Rightcheck = right;
   p->LeftCheck = left;
+  add_powerup_gear(*p, runner);
   if (with_models) add_models(*p, runner);
   parts.runner = runner;
   parts.checkdie = checkdie;

@@ -1,6 +1,5 @@
 // The in-run display: the score and the best to beat, coins, pause, the power-up timers.
 #include "engine/ui/button.h"
-#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/level/screens_parts.h"
@@ -33,24 +32,7 @@ HudParts build_hud(ScreensContext& s) {
   ui->BtnPause = pausebtn->game_object();
   ui->SHOW = text(hud, "Fps", Place::at({0, 0}, {30, 20}, {420, 60}, {0, 0}), "", 40, glm::vec4(1, 1, 1, 0.6f));
   ui->SHOW->align = Text::Align::left;
-  GameObject* fly = engine::ui::widget(hud, "panelshowitem", Place::at({0, 0}, {40, 260}, {200, 200}, {0, 0}));
-  engine::Button* flybtn = engine::ui::button(fly, "btnitemfly", Place::fill(), "", kOrange);
-  engine::ui::icon(flybtn->game_object(), "Icon", Place::fill(20), "long_flight");
-  ui->btnitemfly = flybtn->game_object();
-  ui->CountItemFly = text(flybtn->game_object(), "Count", Place::at({1, 0}, {-10, 10}, {90, 60}, {1, 0}), "0", 44);
-  auto bar = [&](const char* name, const char* icon, float y) {
-    engine::Slider* s =
-        engine::ui::slider(hud, name, Place::at({0, 0.5f}, {150, y}, {340, 40}, {0, 0.5f}), 0, 100, 100, kGold);
-    engine::ui::icon(s->game_object(), "Icon", Place::at({0, 0.5f}, {-60, 0}, {80, 80}), icon);
-    s->interactable = false;
-    return s;
-  };
-  ui->timeriteam = bar("timeriteam", "hoverboard", 200);
-  ui->timeriteamhut = bar("timeriteamhut", "magnet", 100);
-  ui->timeriteamx2 = bar("timeriteamx2", "double_coins", 0);
-  ui->timeritemgun = bar("timeritemgun", "gun", -100);
-  ui->timeriteamgiay = bar("timeriteamgiay", "sneakers", -200);
-  ui->timeriteambay = bar("timeriteambay", "long_flight", -300);
+  GameObject* fly = build_timer_panels(s, hud);
   return {fly, pausebtn};
 }
 

@@ -73,6 +73,9 @@ struct HudParts {
   engine::Button* pause = nullptr;
 };
 HudParts build_hud(ScreensContext& s);
+// The power-up bars on their panels and the headstart button, on the in-run display `hud`;
+// returns the button's holder.
+engine::GameObject* build_timer_panels(ScreensContext& s, engine::GameObject* hud);
 
 // The main menu; what the pause needs of it.
 struct MenuParts {

@@ -14,6 +14,7 @@
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
 #include "game/runner/GunEquipPlayer.h"
+#include "game/runner/GunShooterControl.h"
 #include "game/screens/UImanager.h"
 #include "game/track/Makesupway.h"
 
@@ -613,8 +614,350 @@ Routine Playermuving::delayfordestroiitemmain() {
   }
 }
 
-void Playermuving::setalowvan() {
-  // Riding the board comes with the power-ups.
+void Playermuving::setalowvan(bool charge) {
+  // The stock is what the player owns: it never goes below nothing, and a ride restarted by a
+  // second pickup is the same ride, paid for once.
+  if (charge && managerdata::manager && managerdata::manager->getvan() > 0) managerdata::manager->savevan(-1);
+  SetVan(true);
+  set_flag("van", true);
+  if (playermodol) {
+    gocquay = playermodol->transform.euler_angles();
+    // Stand on the deck: the resting offset less the board's height, however often this runs.
+    playermodol->transform.set_position(transform().position() + vec3(0, -0.7f, 0));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pickups and power-up effects
+
+void Playermuving::remove_pickup(engine::GameObject* o) { engine::destroy(o); }
+
+void Playermuving::item_sound() {
+  if (Soundmanager::soundmanager) Soundmanager::soundmanager->Getitemplay();
+}
+
+void Playermuving::flash() { start_routine(EffectWenHavaeItem()); }
+
+Routine Playermuving::EffectWenHavaeItem() {
+  if (itemeffct) itemeffct->set_active(true);
+  co_await wait_seconds(0.6);
+  if (itemeffct) itemeffct->set_active(false);
+}
+
+void Playermuving::SetVan(bool value) { show_group(vanvisual, value); }
+
+void Playermuving::SetFLyLong(bool style) { show_group(baycaodai, style); }
+
+void Playermuving::SetMagnet(bool on) { show_group(magnet, on); }
+
+void Playermuving::show_sneakers(bool on) {
+  if (giayleft) giayleft->set_active(on);
+  if (giayrigh) giayrigh->set_active(on);
+}
+
+void Playermuving::set_collision_shapes(bool on) {
+  if (capsule) capsule->set_enabled(on);
+  if (head) {
+    if (auto* c = head->get<engine::Collider>()) c->set_enabled(on);
+  }
+}
+
+void Playermuving::end_hoverboard_for_flight() {
+  if (!van) return;
+  if (playermodol) playermodol->transform.set_euler_angles(gocquay);
+  van = false;
+  set_flag("van", false);
+  SetVan(false);
+}
+
+void Playermuving::pickup(engine::GameObject* o) {
+  // A pickup already taken this step (the runner's body and head both touch it) counts once.
+  if (o->destroying() || !o->active_in_hierarchy()) return;
+  UImanager* ui = UImanager::uimanager.get();
+  Makesupway* track = Makesupway::makemap.get();
+  const float z = o->transform.position().z;
+  if (o->compare_tag(tags::coin)) {
+    if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlayCoinSound();
+    if (destroicoin) {
+      if (engine::GameObject* s = engine::instantiate(destroicoin, o->transform.position(), transform().rotation()))
+        s->set_parent(game_object());
+    }
+    if (o->name() == tags::coinend_name) start_routine(exitdelaydestroiitem());
+    if (o->name() == tags::coinendtem2_name) start_routine(exitdelaydestroiitemlong());
+    remove_pickup(o);
+    UImanager::coin_ += x2coin ? 2 : 1;
+  } else if (o->compare_tag(tags::iteamgiay)) {
+    GetGiay();
+    remove_pickup(o);
+    if (ui) ui->start_routine(ui->delayslideritemgiay());
+  } else if (o->compare_tag(tags::x2coin)) {
+    flash();
+    item_sound();
+    remove_pickup(o);
+    if (ui) ui->start_routine(ui->delayslideritemx2());
+  } else if (o->compare_tag(tags::gun)) {
+    GetGun();
+    flash();
+    item_sound();
+    remove_pickup(o);
+    if (ui) ui->start_routine(ui->delayslideritemgun());
+  } else if (o->compare_tag(tags::namcham)) {
+    GetIkmagnet();
+    remove_pickup(o);
+    if (ui) ui->start_routine(ui->delayslideritemhut());
+  } else if (o->compare_tag(tags::bay)) {
+    // Refused during any flight and for a second after a jetpack: the item stays on the track.
+    if (!allowcall) return;
+    remove_pickup(o);
+    flash();
+    IKanimation::iklegth1 = 1;
+    IKanimation::iklegth = 1;
+    item_sound();
+    if (rb) rb->set_velocity({0, 0, 0});
+    allowcall = false;
+    start_routine(delaydestroiitem());
+    if (track) track->start_routine(track->creacoinforitemfly(z + 40));
+    baycoin = true;
+  } else if (o->compare_tag(tags::hopqua)) {
+    flash();
+    item_sound();
+    box = true;
+    remove_pickup(o);
+  } else if (o->compare_tag(tags::key)) {
+    item_sound();
+    flash();
+    if (managerdata::manager) managerdata::manager->savekey(1);
+    remove_pickup(o);
+  } else if (o->compare_tag(tags::baycao)) {
+    set_flag("van", false);
+    if (track) track->start_routine(track->createcoinforitemflylong(z + 50));
+    if (baycoin) {
+      // The long flight takes over a jetpack flight at once.
+      baycoin = false;
+      if (IKanimation::IKMAGNET) IKanimation::IKMAGNET->Deleteikbay();
+      set_flag("bay", false);
+      if (rb) {
+        rb->set_mass(1);
+        rb->set_use_gravity(false);
+      }
+      if (baycao) baycao->set_active(false);
+    }
+    flash();
+    item_sound();
+    allowcall = false;
+    remove_pickup(o);
+    start_routine(delaydestroiitemlong());
+  } else if (o->compare_tag(tags::van)) {
+    flash();
+    item_sound();
+    if (managerdata::manager) managerdata::manager->savevan(1);
+    start_routine(delayfordestroiitemmain());
+    remove_pickup(o);
+  }
+}
+
+void Playermuving::GetGiay() {
+  flash();
+  item_sound();
+  set_low_shape();
+  set_flag("rungiay", true);
+  show_sneakers(true);
+}
+
+void Playermuving::GetIkmagnet() {
+  flash();
+  item_sound();
+  IKanimation::iklegth = 1;
+  if (IKanimation::IKMAGNET) IKanimation::IKMAGNET->SetIKnamCham();
+  SetMagnet(true);
+}
+
+void Playermuving::GetGun() {
+  flash();
+  item_sound();
+  if (GunOfPlayer) GunOfPlayer->set_active(true);
+  start_routine(waitShooter());
+}
+
+Routine Playermuving::waitShooter() {
+  co_await wait_seconds(0.2);
+  if (GunShooterControl* gun = GunShooterControl::instanceGunShooterControl.get()) gun->PressGunShooter();
+  co_await wait_seconds(0.5);
+  if (GunOfPlayer) GunOfPlayer->set_active(false);
+}
+
+Routine Playermuving::waitHideGun() {
+  co_await wait_seconds(0.2);
+  if (GunOfPlayer) GunOfPlayer->set_active(false);
+}
+
+namespace {
+void camera_speed(float s) { Camerafolow::speed = s; }
+void camera_dip() {
+  if (Camerafolow* cam = Camerafolow::camfolowplayer.get()) cam->start_routine(cam->dowcamwenFly());
+}
+}  // namespace
+
+Routine Playermuving::delaydestroiitem() {
+  if (Perencamera::managerscen) Perencamera::managerscen->GetItemFly();
+  if (Rightcheck) Rightcheck->set_active(false);
+  if (LeftCheck) LeftCheck->set_active(false);
+  set_collision_shapes(false);
+  if (baycao) baycao->set_active(true);
+  if (rb) {
+    rb->set_mass(0);
+    rb->set_use_gravity(false);
+  }
+  set_flag("bay", true);
+  set_flag("down", false);
+  if (emty::emtyplayer) emty::emtyplayer->exittheactack();
+  camera_speed(4);
+  end_hoverboard_for_flight();
+  // The camera clears `giay` every frame of a flight; the shoes go with it.
+  if (giay) show_sneakers(false);
+  if (transform().position().y >= 4) camera_dip();
+  for (int i = 0; i < 500; ++i) {
+    engine::Transform& t = transform();
+    if (t.position().y < kFlightHeight) {
+      t.translate({0, 7 * static_cast<float>(engine::time::delta()), 0});
+      co_await wait_seconds(0.001);
+      continue;
+    }
+    if (Perencamera::managerscen) Perencamera::managerscen->DeleteIItemFly();
+    if (rb) rb->set_velocity({0, 0, 0});
+    vec3 p = t.position();
+    p.y = kFlightHeight;
+    t.set_position(p);
+    set_collision_shapes(true);
+    co_await wait_seconds(1);
+    camera_speed(1);
+    co_return;
+  }
+  co_await wait_seconds(1);
+  camera_speed(1);
+}
+
+Routine Playermuving::exitdelaydestroiitem() {
+  delayleftright = true;
+  if (Rightcheck) Rightcheck->set_active(true);
+  if (LeftCheck) LeftCheck->set_active(true);
+  if (IKanimation::IKMAGNET) {
+    IKanimation::IKMAGNET->Deleteikbay();
+  } else {
+    if (!hutcoin) IKanimation::iklegth = 0;
+    IKanimation::iklegth1 = 0;
+  }
+  set_flag("bay", false);
+  if (!baylongcoin && rb) {
+    rb->set_mass(1);
+    rb->set_use_gravity(true);
+  }
+  if (baycao) baycao->set_active(false);
+  co_await next_frame();
+  if (giay) {
+    set_flag("rungiay", true);
+    show_sneakers(true);
+  }
+  co_await wait_seconds(1);
+  allowcall = true;
+  co_await wait_seconds(1);
+}
+
+Routine Playermuving::delaydestroiitemlong() {
+  if (capsule) capsule->set_enabled(false);
+  if (Rightcheck) Rightcheck->set_active(false);
+  if (LeftCheck) LeftCheck->set_active(false);
+  baylongcoin = true;
+  set_flag("van", false);
+  SetFLyLong(true);
+  set_flag("flylong", true);
+  set_flag("down", false);
+  if (rb) {
+    rb->set_mass(0);
+    rb->set_use_gravity(false);
+  }
+  end_hoverboard_for_flight();
+  if (giay) {
+    giay = false;
+    show_sneakers(false);
+  }
+  if (transform().position().y >= 4) camera_dip();
+  if (emty::emtyplayer) emty::emtyplayer->exittheactack();
+  if (rb) rb->set_velocity({0, 0, 0});
+  camera_speed(4);
+  if (Perencamera::managerscen) Perencamera::managerscen->ShowEffcts(true);
+  Perencamera::heightDamping = 100;
+  speedmuving = 30;
+  for (int i = 0; i < 500; ++i) {
+    SetVan(false);
+    set_flag("van", false);
+    engine::Transform& t = transform();
+    if (t.position().y < kFlightHeight) {
+      t.translate({0, 20 * static_cast<float>(engine::time::delta()), 0});
+      co_await wait_seconds(0.001);
+      continue;
+    }
+    if (UImanager* ui = UImanager::uimanager.get()) ui->start_routine(ui->delayslideritembay());
+    if (Perencamera::managerscen) Perencamera::managerscen->DeleteIItemFly();
+    speedmuving = 30;
+    vec3 p = t.position();
+    p.y = kFlightHeight;
+    t.set_position(p);
+    set_collision_shapes(true);
+    if (rb) rb->set_velocity({0, 0, 0});
+    Perencamera::heightDamping = 2;
+    co_await wait_seconds(2);
+    camera_speed(1);
+    co_return;
+  }
+  Perencamera::heightDamping = 2;
+  co_await wait_seconds(2);
+  camera_speed(1);
+}
+
+Routine Playermuving::exitdelaydestroiitemlong() {
+  delayleftright = true;
+  set_flag("flylong", false);
+  if (Perencamera::managerscen) Perencamera::managerscen->ShowEffcts(false);
+  if (Rightcheck) Rightcheck->set_active(true);
+  if (LeftCheck) LeftCheck->set_active(true);
+  if (rb) {
+    rb->set_mass(1);
+    rb->set_use_gravity(true);
+  }
+  SetFLyLong(false);
+  baylongcoin = false;
+  speedmuving = 15;
+  allowcall = true;
+  co_await wait_seconds(2);
+}
+
+void Playermuving::stopanimationitem(const std::string& nameitemanimation, const std::string& nameitem) {
+  set_flag(nameitemanimation.c_str(), false);
+  if (nameitem == "hutcoin") {
+    SetMagnet(false);
+    IKanimation::iklegth = 0;
+    hutcoin = false;
+  } else if (nameitem == "gun") {
+    gun = false;
+    start_routine(waitHideGun());
+  } else if (nameitem == "giay") {
+    giay = false;
+    set_flag("rungiay", false);
+    show_sneakers(false);
+    if (downvan) downvan->set_active(false);
+  } else if (nameitem == "van") {
+    if (playermodol) {
+      playermodol->transform.set_euler_angles(gocquay);
+      // Off the deck and back on its feet.
+      playermodol->transform.set_position(transform().position() + vec3(0, -1, 0));
+    }
+    van = false;
+    set_flag("van", false);
+    SetVan(false);
+  } else if (nameitem == "x2coin") {
+    x2coin = false;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -715,6 +1058,7 @@ void Playermuving::on_collision_exit(const engine::Contact& c) {
 void Playermuving::on_trigger_enter(engine::Collider& other) {
   engine::GameObject* o = other.game_object();
   if (!o) return;
+  pickup(o);
   if (o->compare_tag(tags::backmap)) {
     set_camera_height(1);
     if (Makesupway::makemap) Makesupway::makemap->start_routine(Makesupway::makemap->CreaTeCoinInmap5());
@@ -727,11 +1071,14 @@ void Playermuving::on_trigger_enter(engine::Collider& other) {
 
 void Playermuving::on_trigger_stay(engine::Collider& other) {
   engine::GameObject* o = other.game_object();
+  // A coin still touched was not taken on entry: it goes uncounted.
+  if (o && o->compare_tag(tags::coin)) remove_pickup(o);
   if (o && o->compare_tag(tags::backmap)) set_camera_height(1);
 }
 
 void Playermuving::on_trigger_exit(engine::Collider& other) {
   engine::GameObject* o = other.game_object();
+  if (o && o->compare_tag(tags::coin)) remove_pickup(o);
   if (o && (o->compare_tag(tags::backmap) || o->compare_tag(tags::dowleft))) set_camera_height(3);
 }
 

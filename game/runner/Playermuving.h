@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/runner/run_state.h"
 
@@ -22,6 +23,8 @@ namespace game {
 class Playermuving : public engine::Behaviour, public PlayermuvingShared, public ManageritemFlags {
  public:
   static constexpr int kCharacters = 16;
+  // Where both flights level off.
+  static constexpr float kFlightHeight = 14.9f;
   using Objects = std::array<engine::Ref<engine::GameObject>, kCharacters>;
 
   // --- scene references (set by the level's builder) ---
@@ -41,6 +44,7 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   std::vector<engine::Ref<engine::GameObject>> vantranformdownlist;
   engine::Ref<engine::GameObject> Rightcheck, LeftCheck;
   engine::Ref<engine::GameObject> itemeffct;
+  engine::Template destroicoin;  // the coin-pickup sparkle
 
   // --- found or chosen at set-up ---
   engine::Ref<engine::GameObject> playermodol;
@@ -96,10 +100,6 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
 
   // Set by the screens on the way home.
   bool backnowmuvingship = false;
-  // the owning subsystem fills this in
-  engine::Routine EffectWenHavaeItem() { co_return; }
-  engine::Routine exitdelaydestroiitem() { co_return; }
-  engine::Routine exitdelaydestroiitemlong() { co_return; }
 
   // Contacts, crashes, death and capture.
   void on_collision_enter(const engine::Contact& c) override;
@@ -139,9 +139,26 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   void update_score();
   void OurtCut();
 
-  // Hoverboard activation (double tap, Space, pickups).
+  // Pickups and power-up effects.
+  void GetGiay();
+  void GetIkmagnet();
+  void GetGun();
+  engine::Routine waitShooter();
+  engine::Routine waitHideGun();
+  engine::Routine EffectWenHavaeItem();
+  engine::Routine delaydestroiitem();
+  engine::Routine exitdelaydestroiitem();
+  engine::Routine delaydestroiitemlong();
+  engine::Routine exitdelaydestroiitemlong();
+  void stopanimationitem(const std::string& nameitemanimation, const std::string& nameitem);
+  void SetVan(bool value);
+  void SetFLyLong(bool style);
+  void SetMagnet(bool on);
+
+  // Hoverboard activation (double tap, Space, pickups). A ride restarted while one runs takes
+  // nothing more from the stock (`charge` false).
   engine::Routine delayfordestroiitemmain();
-  void setalowvan();
+  void setalowvan(bool charge = true);
 
   // Capsule shapes.
   void set_standing_shape();
@@ -177,6 +194,14 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   // The runner on the ground in the middle lane, its model under it facing the run.
   void stand_on_the_middle_lane();
   void show_group(Objects& group, bool on);
+  // The pickup half of the trigger handler.
+  void pickup(engine::GameObject* o);
+  void remove_pickup(engine::GameObject* o);
+  void item_sound();
+  void flash();
+  void set_collision_shapes(bool on);
+  void end_hoverboard_for_flight();
+  void show_sneakers(bool on);
 };
 
 }  // namespace game

@@ -10,9 +10,11 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/open_url.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/chase/Perencamera.h"
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
 #include "game/runner/Playermuving.h"
@@ -20,6 +22,7 @@
 #include "game/screens/inthepanelpause.h"
 #include "game/screens/mapitro.h"
 #include "game/screens/run_links.h"
+#include "game/track/Makesupway.h"
 
 namespace game {
 
@@ -88,9 +91,12 @@ void UImanager::reset_screens(bool from_scene_start) {
   uimanager = this;
   show(panellost, false);
   show(panelseleckey, false);
-  for (auto* bar : {&timeriteam, &timeriteamhut, &timeriteamx2, &timeritemgun, &timeriteamgiay, &timeriteambay}) {
-    if (*bar) (*bar)->game_object()->set_active(false);
-  }
+  show_bar(timeriteam, panelslidervan, false);
+  show_bar(timeriteamhut, panelsliderhut, false);
+  show_bar(timeriteamx2, panelsliderx2, false);
+  show_bar(timeritemgun, panelslidergun, false);
+  show_bar(timeriteamgiay, panelslidergiay, false);
+  show_bar(timeriteambay, panelsliderbay, false);
   show(panelcoin, false);
   if (from_scene_start) {
     show(paneloading, true);
@@ -170,7 +176,7 @@ Routine UImanager::Playdelay() {
   PlayermuvingShared::isplay = true;
   PlayermuvingShared::speedmuving = 5;
   if (!engine::store().has_key("hd")) show(UIHowToPlay, true);
-  if (btnitemfly) btnitemfly->set_active(false);
+  set_headstart_enabled(false);
   if (Playermuving* p = runner()) p->muvingtomodelonthestart();
   showitembuyflylong();
   if (amin) {
@@ -182,6 +188,7 @@ Routine UImanager::Playdelay() {
   managerdata* d = data();
   if (!d || d->GetFly() <= 0) co_return;
   co_await wait_seconds(2);
+  set_headstart_enabled(true);
   show(btnitemfly, true);
   put(CountItemFly, d->GetFly());
   start_routine(timerforshowbtnitem());
@@ -539,9 +546,8 @@ void UImanager::GetAllValueToPanelCoinLost() {
 void UImanager::ShowCharacterLost(bool value) { show(showPlayeronlost, value); }
 
 void UImanager::DeleteAllSlider() {
-  for (auto* bar : {&timeriteam, &timeriteamhut, &timeriteamx2, &timeritemgun, &timeriteamgiay, &timeriteambay}) {
-    if (*bar) (*bar)->interactable = false;
-  }
+  // The bars stay as they are; the timers behind them still run to their end.
+  ++slider_epoch;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -583,6 +589,200 @@ void UImanager::LoadDataSound() {
     show(notshowsound, false);
     put(showsown, "Sound On");
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Power-up timers
+
+int UImanager::Getvalueslider(int value) { return value * 30 + 100; }
+
+void UImanager::show_bar(const engine::Ref<engine::Slider>& bar, const ObjRef& panel, bool on) {
+  if (bar) bar->game_object()->set_active(on);
+  show(panel, on);
+}
+
+Routine UImanager::delayslideritemhut() { return timed_power_up(Timed::magnet); }
+Routine UImanager::delayslideritemx2() { return timed_power_up(Timed::x2coin); }
+Routine UImanager::delayslideritemgun() { return timed_power_up(Timed::gun); }
+Routine UImanager::delayslideritemgiay() { return timed_power_up(Timed::giay); }
+
+Routine UImanager::timed_power_up(Timed which) {
+  bool* flag = nullptr;
+  engine::Ref<engine::Slider>* bar = nullptr;
+  ObjRef* panel = nullptr;
+  const char* name = "";
+  switch (which) {
+    case Timed::magnet:
+      flag = &ManageritemFlags::hutcoin, bar = &timeriteamhut, panel = &panelsliderhut, name = "hutcoin";
+      break;
+    case Timed::x2coin:
+      flag = &ManageritemFlags::x2coin, bar = &timeriteamx2, panel = &panelsliderx2, name = "x2coin";
+      break;
+    case Timed::gun:
+      flag = &ManageritemFlags::gun, bar = &timeritemgun, panel = &panelslidergun, name = "gun";
+      break;
+    case Timed::giay:
+      flag = &ManageritemFlags::giay, bar = &timeriteamgiay, panel = &panelslidergiay, name = "giay";
+      break;
+  }
+  if (*flag) {
+    // A second pickup: the running clock sees its flag off at its next tick and ends, then a
+    // fresh one starts from nothing.
+    *flag = false;
+    co_await wait_seconds(0.2);
+    if (Playermuving* p = runner()) {
+      if (which == Timed::magnet) p->GetIkmagnet();
+      if (which == Timed::giay) p->GetGiay();
+    }
+    start_routine(timed_power_up(which));
+    co_return;
+  }
+  *flag = true;
+  int level = 0;
+  if (managerdata* d = data()) {
+    switch (which) {
+      case Timed::magnet:
+        level = d->GetDataItemMagnet();
+        break;
+      case Timed::x2coin:
+      case Timed::gun:
+        level = d->GetDataItemX2();
+        break;
+      case Timed::giay:
+        level = d->GetDataItemGiay();
+        break;
+    }
+  }
+  const int ticks = Getvalueslider(level);
+  if (which == Timed::magnet) valuex2 = ticks;
+  show_bar(*bar, *panel, true);
+  if (*bar) {
+    (*bar)->set_range(0, static_cast<float>(ticks));
+    (*bar)->set_value(0);
+  }
+  const unsigned epoch = slider_epoch;
+  for (int counter = 0; counter < ticks; ++counter) {
+    if (*bar && epoch == slider_epoch) (*bar)->set_value((*bar)->value() + 1);
+    co_await wait_seconds(0.1);
+    if (!*flag) break;
+  }
+  show_bar(*bar, *panel, false);
+  if (Playermuving* p = runner()) p->stopanimationitem(name, name);
+}
+
+Routine UImanager::delayslideritem() {
+  if (ManageritemFlags::van) {
+    // A new board while riding: the old clock must not end the new ride when it stops.
+    alowdelay = false;
+    ManageritemFlags::van = false;
+    co_await wait_seconds(0.2);
+    alowdelay = true;
+    start_routine(delayslideritem());
+    if (Playermuving* p = runner()) p->setalowvan(false);
+    co_return;
+  }
+  ManageritemFlags::van = true;
+  constexpr int kTicks = 300;
+  show_bar(timeriteam, panelslidervan, true);
+  if (timeriteam) {
+    timeriteam->set_range(0, kTicks);
+    timeriteam->set_value(0);
+  }
+  const unsigned epoch = slider_epoch;
+  for (int counter = 0; counter < kTicks; ++counter) {
+    if (timeriteam && epoch == slider_epoch) timeriteam->set_value(timeriteam->value() + 1);
+    co_await wait_seconds(0.1);
+    if (!ManageritemFlags::van || ManageritemFlags::baylongcoin) break;
+  }
+  show_bar(timeriteam, panelslidervan, false);
+  if (alowdelay) {
+    if (Playermuving* p = runner()) p->stopanimationitem("van", "van");
+  }
+}
+
+Routine UImanager::delayslideritembay() {
+  if (Perencamera::managerscen) Perencamera::managerscen->GetItemFly();
+  show_bar(timeriteambay, panelsliderbay, true);
+  const int ticks = Getvalueslider(data() ? data()->GetDataItemFly() : 0);
+  if (timeriteambay) {
+    timeriteambay->set_range(0, static_cast<float>(ticks));
+    timeriteambay->set_value(0);
+  }
+  show_bar(timeriteam, panelslidervan, false);
+  const unsigned epoch = slider_epoch;
+  for (int counter = 0;;) {
+    if (timeriteambay && epoch == slider_epoch) timeriteambay->set_value(timeriteambay->value() + 1);
+    co_await wait_seconds(0.1);
+    if (!ManageritemFlags::baylongcoin) {
+      show_bar(timeriteambay, panelsliderbay, false);
+      co_return;
+    }
+    if (++counter >= ticks) break;
+  }
+  co_await wait_seconds(3);
+  // The trail's last coin may have ended the flight meanwhile; ending it again would switch
+  // gravity back on under whatever flies next.
+  if (ManageritemFlags::baylongcoin) {
+    if (Playermuving* p = runner()) p->start_routine(p->exitdelaydestroiitemlong());
+  }
+  show_bar(timeriteambay, panelsliderbay, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The headstart button
+
+void UImanager::set_headstart_enabled(bool on) {
+  if (!btnitemfly) return;
+  if (auto* b = btnitemfly->get<engine::Button>()) b->interactable = on;
+}
+
+void UImanager::showitembuyflylong() {
+  const int fly = data() ? data()->GetFly() : 0;
+  if (fly > 0) {
+    show(btnitemfly, true);
+    Playermuving* p = runner();
+    if (p && p->transform().position().z > 10) set_headstart_enabled(true);
+  } else {
+    show(btnitemfly, false);
+  }
+  put(CountItemFly, fly);
+}
+
+void UImanager::ClicOnFly() {
+  if (!delayforgetitemfly || !PlayermuvingShared::isplay) return;
+  managerdata* d = data();
+  // Nothing to spend; and a second headstart while one flies would only be wasted (its trail is
+  // refused) while starting a second clock on the same flight.
+  if (!d || d->GetFly() <= 0 || ManageritemFlags::baylongcoin) return;
+  Playermuving* p = runner();
+  if (!p) return;
+  if (Perencamera::managerscen) Perencamera::managerscen->ShowEffcts(true);
+  delayforgetitemfly = false;
+  start_routine(GetFlyItem());
+  ManageritemFlags::usingbayitembuy = true;
+  if (Makesupway* track = Makesupway::makemap.get())
+    track->start_routine(track->createcoinforitemflylong(p->transform().position().z + 40));
+  if (panelshowitem) {
+    if (auto* a = panelshowitem->get<engine::Animator>()) a->set_bool("clic", true);
+  }
+  d->SaveFly(-1);
+  p->start_routine(p->delaydestroiitemlong());
+  put(CountItemFly, d->GetFly());
+}
+
+Routine UImanager::GetFlyItem() {
+  co_await wait_seconds(1);
+  delayforgetitemfly = true;
+}
+
+void UImanager::OnOpenFlyAgain() {
+  if (!data() || data()->GetFly() <= 0 || !panelshowitem) return;
+  if (auto* a = panelshowitem->get<engine::Animator>()) a->set_bool("clic", false);
+}
+
+Routine UImanager::timerforshowbtnitem() {
+  co_await wait_seconds(3);
+  show(btnitemfly, false);
 }
 
 }  // namespace game

@@ -55,8 +55,10 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   ObjRef BtnPause;
   ObjRef panellost, panelseleckey, newcoinmaxmung, panelbox, showPlayeronlost, Playagainshowhide;
   engine::Ref<engine::Slider> timeriteam, timeriteamhut, timeriteamx2, timeritemgun, timeriteamgiay, timeriteambay;
+  ObjRef panelslidervan, panelsliderhut, panelsliderx2, panelslidergun, panelslidergiay, panelsliderbay;
   ObjRef btnitemfly;
   TextRef CountItemFly;
+  ObjRef panelshowitem;  // the headstart button's holder and its animation ("clic")
   ObjRef UIHowToPlay;
   ObjRef camerafolow;
   engine::Ref<engine::Animator> amin;
@@ -90,6 +92,9 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   bool Closebox = true, alowopen = true;
   bool alowdelay = true;
   bool delayforgetitemfly = true;
+  int valuex2 = 0;  // the magnet bar's tick count
+  // Bumped by DeleteAllSlider: a timer begun before it leaves its bar where it stands.
+  unsigned slider_epoch = 0;
   bool buyitemboxintheshop = false;
   int checkthedie = 0;
   int needkey = 0;
@@ -144,20 +149,24 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   void changesound();
   void LoadDataSound();
 
-  // Power-up timers, the headstart button, the shop and the mystery box come with their own
-  // screens; until then these keep their place and do nothing.
-  engine::Routine delayslideritem() { co_return; }
-  engine::Routine delayslideritemhut() { co_return; }
-  engine::Routine delayslideritemx2() { co_return; }
-  engine::Routine delayslideritemgun() { co_return; }
-  engine::Routine delayslideritemgiay() { co_return; }
-  engine::Routine delayslideritembay() { co_return; }
-  engine::Routine timerforshowbtnitem() { co_return; }
+  // Power-up timers: each one is its power-up's clock and fills its bar as it goes.
+  engine::Routine delayslideritem();      // hoverboard
+  engine::Routine delayslideritemhut();   // magnet
+  engine::Routine delayslideritemx2();    // double coins
+  engine::Routine delayslideritemgun();   // gun
+  engine::Routine delayslideritemgiay();  // super sneakers
+  engine::Routine delayslideritembay();   // long flight
+  // Ticks of 0.1 s a power-up lasts at an upgrade level.
+  static int Getvalueslider(int value);
+
+  // The headstart button.
+  void showitembuyflylong();
+  void ClicOnFly();
+  engine::Routine GetFlyItem();
+  void OnOpenFlyAgain();
+  engine::Routine timerforshowbtnitem();
+
   // Still to come.
-  void showitembuyflylong() {
-    not_built_yet("flylong offer", "the long-flight offer is not built yet; offering nothing");
-  }
-  void OnOpenFlyAgain() { not_built_yet("fly again", "the fly-again offer is not built yet; offering nothing"); }
   void CloseShop() { not_built_yet("close shop", "the shop is not built yet; there is no shop to close"); }
   void onpenshopEarm() { not_built_yet("open shop", "the shop is not built yet; the shop button opens nothing"); }
   void openbox() { not_built_yet("open box", "the mystery box is not built yet; opening nothing"); }
@@ -169,6 +178,11 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   void put(const TextRef& t, int v);
   void bank_run_coins();
   void restore_far_plane();
+
+  enum class Timed { magnet, x2coin, gun, giay };
+  engine::Routine timed_power_up(Timed which);
+  void show_bar(const engine::Ref<engine::Slider>& bar, const ObjRef& panel, bool on);
+  void set_headstart_enabled(bool on);
 };
 
 }  // namespace game
