@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/level/screens_parts.h"
 #include "game/screens/UImanager.h"
