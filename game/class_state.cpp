@@ -11,6 +11,7 @@
 #include "game/chase/goodCPU.h"
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
+#include "game/runner/GunShooterControl.h"
 #include "game/runner/run_state.h"
 #include "game/screens/Delaystart.h"
 #include "game/screens/NewHighscore.h"
@@ -55,6 +56,7 @@ const std::vector<Restore> kClassState = {
     fresh(ManageritemFlags::gun),
     fresh(ManageritemFlags::usingbayitembuy),
     empty(ManageritemFlags::mngitem),
+    empty(GunShooterControl::instanceGunShooterControl),
     // the track
     empty(Makesupway::makemap),
     fresh(Makesupway::checkshowx),

@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/store/store.h"
+#include "game/class_state.h"
 #include "game/data/managerdata.h"
 #include "game/level/mainlv.h"
 #include "game/level/runner_prefab.h"
@@ -31,9 +32,7 @@ struct PowerUpFixture : ::testing::Test {
   virtual void seed_store() {}
 
   void SetUp() override {
-    game::run_state::reset();
-    game::UImanager::coinmuving = 0;
-    game::UImanager::coin_ = 0;
+    game::reset_class_state();
     engine::time::set_scale(1);
     eng.add_system<engine::PhysicsWorld>();
     eng.add_system<engine::Animation>();
@@ -58,7 +57,7 @@ struct PowerUpFixture : ::testing::Test {
     seconds(0.5);
   }
   void TearDown() override {
-    game::run_state::reset();
+    game::reset_class_state();
     engine::time::set_scale(1);
   }
 
