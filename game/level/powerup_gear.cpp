@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particles.h"
 #include "game/level/boards.h"
+#include "game/level/coins_level.h"
 #include "game/runner/GunShooterControl.h"
 #include "game/runner/Playermuving.h"
 #include "game/runner/ProjectileFire.h"
@@ -85,6 +86,9 @@ void add_powerup_gear(Playermuving& p, GameObject* runner) {
   eng.register_template(std::string(kFireBurst), fire_burst);
   eng.register_template(std::string(kExplosion), explosion);
   eng.register_template(std::string(kProjectile), projectile);
+  // The runner is built before the track: the sparkle's template is made here as well.
+  register_coin_templates(eng);
+  p.destroicoin = eng.find_template(coins::kSparkle);
   p.itemeffct = pickup_flash(runner);
   // Chest high and just ahead of the runner, so the shot clears his own body.
   GameObject* muzzle = GameObject::create("GunShooterControl", runner);

@@ -5,7 +5,9 @@
 #include "engine/anim/animator.h"
 #include "game/chase/Camerafolow.h"
 #include "game/chase/IKanimation.h"
+#include "game/level/coins_level.h"
 #include "game/runner/SwipeControls.h"
+#include "game/track/Chekdestroi.h"
 #include "tests/game/runner/powerup_fixture.h"
 
 namespace powerup_test {
@@ -198,6 +200,34 @@ TEST_F(PowerUpFixture, TouchingTheEndCoinsEndsTheJetpackFlight) {
   EXPECT_TRUE(p->delayleftright);
   seconds(1.5);
   EXPECT_LT(pos().y, Playermuving::kFlightHeight - 3) << "falling";
+}
+
+TEST_F(PowerUpFixture, PassingTheEndCoinsEndsTheJetpackFlightOncePerCoin) {
+  take("bay");
+  seconds(2.5);
+  // The trail's last row laid low, so the flying runner passes over it untouched.
+  const engine::Template coin = engine::find_template(game::level::coins::kCoin);
+  std::vector<engine::Ref<engine::GameObject>> row;
+  for (float x : {-2.5f, 0.0f, 2.5f}) {
+    engine::GameObject* c = engine::instantiate(coin, {x, 0.5f, pos().z + 4});
+    c->set_name("coinend");
+    c->get<game::Chekdestroi>()->set_enabled(true);
+    row.emplace_back(c);
+  }
+  // One end per coin: count the routines that put the side checks back.
+  int ends = 0;
+  for (int i = 0; i < 30 && ends == 0; ++i) {
+    p->Rightcheck->set_active(false);
+    frames(1);
+    for (auto& c : row) ends += !c;
+    if (ends) {
+      EXPECT_TRUE(p->Rightcheck->active_self()) << "the flight's end ran";
+    }
+  }
+  EXPECT_EQ(ends, 3) << "all three end coins go in the same frame";
+  EXPECT_EQ(UImanager::coin_, 0) << "passed, not taken";
+  EXPECT_FALSE(shown(p->baycao));
+  EXPECT_TRUE(rb->use_gravity());
 }
 
 struct FallCase {

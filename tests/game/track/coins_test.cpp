@@ -337,7 +337,8 @@ TEST_F(CoinFixture, LongFlightPullGrowsButStaysFiniteAndNeverOvershoots) {
 TEST_F(CoinFixture, PassedFlightEndCoinsGoAwayAndAwokenCoinsSpin) {
   set_up();
   const vec3 runner = p->transform().position();
-  GameObject* end = coin_at(runner + vec3(0, 0, -1));
+  // Far enough behind that the runner's body does not take it.
+  GameObject* end = coin_at(runner + vec3(0, 0, -2));
   end->set_name("coinend");
   GameObject* long_end = coin_at(runner + vec3(2.5f, 0, -1));
   long_end->set_name("coinendtem2");
