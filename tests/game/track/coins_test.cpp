@@ -358,12 +358,14 @@ TEST_F(CoinFixture, AfterAReviveTheCoinsAheadAreGoneAndAFreshFigureLiesSixteenAh
   runner_to(500);
   figure(5, 530, Style::line, Start::bettwen);
   std::vector<engine::Ref<GameObject>> before(gen->ManagerAllcoin.begin(), gen->ManagerAllcoin.end());
+  // Held where he came back, so he does not run into the figure and take its coins.
+  game::Playermuving::speedmuving = 0;
   gen->start_routine(gen->MuvingbackAllemtyWenhaveitemVan(false));
   seconds(1.5);
   for (auto& r : before) EXPECT_FALSE(r);
   mark = 0;  // the clean-up emptied the list
   // The new pattern ahead brings its own layout; the revive's figure is the one 16 ahead of
-  // where the runner came back (he runs on at once).
+  // where the runner came back.
   const float start = 500 + 16;
   int figure_coins = 0;
   for (GameObject* c : laid()) {
