@@ -323,7 +323,8 @@ TEST_F(WholeLevel, PlayAgainTappedEarlyStartsACleanRun) {
     worst_score = std::min(worst_score, UImanager::coinmuving);
   }
   EXPECT_EQ(p->savethetranformcheckformuvingvoin, origin) << "the last run's standing start reset the score origin";
-  EXPECT_EQ(UImanager::coin_, 7) << "the last run's tally cleared the new run's coins";
+  // The new run may take coins of its own meanwhile; the tally would have cleared them all.
+  EXPECT_GE(UImanager::coin_, 7) << "the last run's tally cleared the new run's coins";
   EXPECT_TRUE(game::Playermuving::isplay);
   EXPECT_GE(worst_score, 0);
   // Counted from where the new run began: some 30 units at 0.8, not the last run's distance too.
