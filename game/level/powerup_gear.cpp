@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particles.h"
-#include "game/level/boards.h"
+#include "game/level/model_kit.h"
 #include "game/level/coins_level.h"
 #include "game/runner/GunShooterControl.h"
 #include "game/runner/Playermuving.h"
