@@ -111,6 +111,7 @@ void UImanager::reset_screens(bool from_scene_start) {
   show(newcoinmaxmung, false);
   if (from_scene_start) show(panelbox, false);
   calll = true;
+  play_again_pending = false;
   show(btnplay, true);
   CloseShop();
   buyitemboxintheshop = false;
@@ -221,6 +222,10 @@ void UImanager::update() {
       engine::time::set_scale(scale + 0.05f);
     }
   }
+  if (play_again_pending && play_again_ready()) {
+    play_again_pending = false;
+    show(Playagainshowhide, true);
+  }
   // Real frame time: the label shows how fast the game draws, also while paused at scale 0.
   const float real = static_cast<float>(engine::time::unscaled_delta());
   deltaTime += (real - deltaTime) * 0.1f;
@@ -243,8 +248,14 @@ void UImanager::on_application_pause(bool) {
 // ---------------------------------------------------------------------------------------------
 // Play again, home
 
+bool UImanager::play_again_ready() const {
+  const engine::Scheduler& s = engine::Engine::current()->scheduler();
+  return !s.running(runner_playagain) && !s.running(tally) && !s.running(countup) &&
+         !(opennewHideSocore && opennewHideSocore->active_in_hierarchy());
+}
+
 void UImanager::playAgain() {
-  if (!calll) return;
+  if (!calll || play_again_pending) return;
   show(BtnPause, true);
   if (Playermuving* p = runner()) {
     if (p->capsule) {
@@ -404,7 +415,9 @@ Routine UImanager::delayforAgain() {
         needkey = 0;
         checkthedie = 0;
         coinforuplv = 5000;
-        if (Playermuving* p = runner()) p->start_routine(p->playagain(0));
+        if (Playermuving* p = runner()) runner_playagain = p->start_routine(p->playagain(0));
+        play_again_pending = true;
+        show(Playagainshowhide, false);
         if (ManageritemFlags::box && panelbox) {
           engine::time::set_scale(1);
           show(panelbox, true);
@@ -413,7 +426,7 @@ Routine UImanager::delayforAgain() {
         } else {
           // Without a box screen in the scene a collected box must not hold the tally back.
           ManageritemFlags::box = false;
-          if (!PlayermuvingShared::isplay) start_routine(playopenmenumainsocore());
+          if (!PlayermuvingShared::isplay) tally = start_routine(playopenmenumainsocore());
         }
       }
       if (!showthenewsocore) show(panelseleckey, false);
@@ -457,7 +470,7 @@ Routine UImanager::playopenmenumainsocore() {
       co_return;
     }
     if (d) put(yourcoinmuving, d->getmuving());
-    start_routine(delayforcoinmuving(coinmuving, coin_));
+    countup = start_routine(delayforcoinmuving(coinmuving, coin_));
     if (d) {
       put(yourcoin, d->Getcoin());
       put(yourkeytxt, d->getkey());
@@ -477,7 +490,8 @@ Routine UImanager::playopenmenumainsocore() {
     co_await wait_seconds(1);
   }
   alowcall = true;
-  show(Playagainshowhide, true);
+  // Play again shows once the runner's reset and the count-up are over too (see update).
+  play_again_pending = true;
   Hidenotinnapkey();
 }
 
@@ -494,7 +508,11 @@ void UImanager::LoaDingcharacterOnshowNewHideSocore() {
   }
 }
 
-void UImanager::tabtabcontinued() { start_routine(taptocontinuedinthenewsocore()); }
+void UImanager::tabtabcontinued() {
+  show(Playagainshowhide, false);
+  play_again_pending = true;
+  tally = start_routine(taptocontinuedinthenewsocore());
+}
 
 Routine UImanager::taptocontinuedinthenewsocore() {
   if (NewHighscore::newhigh) NewHighscore::newhigh->backtotranform();
@@ -507,7 +525,7 @@ Routine UImanager::taptocontinuedinthenewsocore() {
   if (links::run_serial() != run) co_return;
   managerdata* d = data();
   if (d) put(yourcoinmuving, d->getmuving());
-  start_routine(delayforcoinmuving(coinmuving, coin_));
+  countup = start_routine(delayforcoinmuving(coinmuving, coin_));
   if (d) put(yourcoin, d->Getcoin());
   coinmuving = 0;
   coin_ = 0;

@@ -104,6 +104,12 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   int coins_banked = 0;
   // The follow camera's far plane before the end of a run shortened it.
   std::optional<float> saved_far_plane;
+  // Play again waits for the end of the run to play out: the runner's `playagain`, the tally
+  // (`playopenmenumainsocore` or `taptocontinuedinthenewsocore`) and the count-up. A tap in
+  // the middle of them would let them act in the new run.
+  bool play_again_pending = false;
+  engine::RoutineHandle runner_playagain, tally, countup;
+  bool play_again_ready() const;
 
   void awake() override;
   void start() override;

@@ -192,6 +192,42 @@ TEST_F(Best, WithoutKeysTheOfferRunsOutAndTheRunEnds) {
   EXPECT_EQ(text_of(ui->yourcoinmuvingnow), "40");
 }
 
+// A tap on Play again while the end of the run still plays out (the runner's reset, the tally,
+// the count-up) would let those act in the new run: the button shows, and a tap counts, only
+// once they are over. With and without the new-best display in between.
+TEST_F(Best, PlayAgainWaitsForTheEndOfTheRunToPlayOut) {
+  for (int score : {40, 900}) {
+    SCOPED_TRACE("score " + std::to_string(score));
+    start_run();
+    game::Playermuving::isplay = false;
+    UImanager::coinmuving = score;
+    ui->Lost();
+    seconds(0.3);
+    let_offer_run_out();
+    if (score > 300) {
+      seconds(1.5);
+      ASSERT_TRUE(shown(ui->opennewHideSocore));
+      ASSERT_TRUE(click("btntaptocontinue"));
+    }
+    int waited = 0;
+    for (; waited < 400 && !shown(ui->Playagainshowhide); ++waited) {
+      ui->playAgain();
+      ASSERT_TRUE(ui->calll) << "a tap before the button showed was taken, frame " << waited;
+      frames(1);
+    }
+    ASSERT_TRUE(shown(ui->Playagainshowhide));
+    EXPECT_FALSE(eng.scheduler().running(ui->countup)) << "the count-up is over";
+    EXPECT_FALSE(eng.scheduler().running(ui->tally));
+    EXPECT_FALSE(eng.scheduler().running(ui->runner_playagain));
+    ASSERT_TRUE(click("Playagainshowhide"));
+    EXPECT_FALSE(ui->calll) << "taken once shown";
+    EXPECT_FALSE(shown(ui->panellost));
+    seconds(3.0);
+    ui->Again();
+    frames(1);
+  }
+}
+
 TEST_F(Best, OnlyAScoreAboveTheBestIsANewBest) {
   start_run();
   struct {
