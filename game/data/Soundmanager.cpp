@@ -25,6 +25,8 @@ void Soundmanager::start() {
   newhighscore = me.find_child("newhighscore");
   SoundGunEmpty = me.find_child("SoundGunEmpty");
   SoundGunShooter = me.find_child("SoundGunShooter");
+  crash = me.find_child("crash");
+  horn = me.find_child("horn");
   // The music begins only when the loading bar is full.
   if (auto* s = source_of(backgrod)) s->pause();
 }
@@ -47,6 +49,8 @@ void Soundmanager::Playruang() { play_effect(rung); }
 void Soundmanager::PlaySoundGunEmpty() { play_effect(SoundGunEmpty); }
 void Soundmanager::PlaySoundGunShooter() { play_effect(SoundGunShooter); }
 void Soundmanager::OpenSoundClic() { play_effect(UIclick); }
+void Soundmanager::PlayCrash() { play_effect(crash); }
+void Soundmanager::PlayHorn() { play_effect(horn); }
 
 void Soundmanager::PlayBackgroudSound() {
   auto* s = source_of(backgrod);

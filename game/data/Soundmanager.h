@@ -17,6 +17,8 @@ class Soundmanager : public engine::Behaviour {
 
   engine::Ref<engine::GameObject> backgrod, police, slide, coin, rung, Getitem, UIclick, PlayAgian, newhighscore,
       SoundGunEmpty, SoundGunShooter;
+  // Beyond the eleven: the thud of a crash (over the rumble and the siren) and a train's horn.
+  engine::Ref<engine::GameObject> crash, horn;
 
   void start() override;
 
@@ -29,6 +31,8 @@ class Soundmanager : public engine::Behaviour {
   void PlaySoundGunEmpty();
   void PlaySoundGunShooter();
   void OpenSoundClic();
+  void PlayCrash();  // the runner hits something: the shake's rumble and the siren come with it
+  void PlayHorn();   // a moving train is about to reach the runner head-on
   void PlayBackgroudSound();
   void Pause();
   void Continued();

@@ -98,7 +98,7 @@ void build_new_best(ScreensContext& s);
 inthepanelpause* build_pause(ScreensContext& s, const HudParts& hud, const MenuParts& menu);
 void build_settings(ScreensContext& s, inthepanelpause* pause);
 
-// The sound player with its eleven sources.
+// The sound player: the eleven sources of the game, the crash and the horn.
 engine::GameObject* build_sound_player();
 // The story text that rises over the loading screen.
 engine::GameObject* build_intro_text(engine::GameObject* parent);

@@ -1,4 +1,4 @@
-// The sound player of the game level: eleven children, one sound each, every clip synthesised.
+// The sound player of the game level: one child per sound, every clip synthesised.
 #include <memory>
 
 #include "engine/audio/audio_source.h"
@@ -15,9 +15,33 @@ namespace {
 using engine::AudioClipHandle;
 namespace synth = engine::synth;
 
+// A train's two-tone horn: a minor third of reedy saws, filtered, with a firm start and a short
+// tail, about a second long so it reads as a warning and not as music.
+synth::Buffer train_horn() {
+  synth::Buffer b;
+  for (float hz : {311.1f, 370.0f, 466.2f}) synth::mix_into(b, synth::tone(synth::Wave::saw, hz, 1.1f, 0.3f));
+  synth::filter(b, synth::Filter::lowpass, 1600.0f, 0.9f);
+  synth::apply(b, synth::Envelope{0.04f, 0.1f, 0.85f, 0.25f});
+  synth::tremolo(b, 5.5f, 0.08f);
+  synth::soft_clip(b, 1.2f);
+  synth::normalize(b, 0.8f);
+  return b;
+}
+
+// The crash: the gun's hit with a longer, darker tail of debris.
+synth::Buffer crash_thud() {
+  synth::Buffer b = game::level::sound_kit::impact();
+  synth::Buffer debris = synth::filtered_noise(0.6f, synth::Filter::lowpass, 500.0f, 0.7071f, 0.5f, 0x5eed);
+  synth::apply(debris, synth::Envelope{0.002f, 0.25f, 0.0f, 0.3f}, 0.2f);
+  synth::mix_into(b, debris, 0.02f);
+  synth::one_pole(b, synth::Filter::lowpass, 1200.0f);
+  synth::normalize(b, 0.9f);
+  return b;
+}
+
 // The clips are built once per program: the tune alone is half a minute of samples.
 struct Clips {
-  AudioClipHandle music, siren, whoosh, coin, rumble, item, click, revive, fanfare, gun, hit;
+  AudioClipHandle music, siren, whoosh, coin, rumble, item, click, revive, fanfare, gun, hit, crash, horn;
 };
 
 const Clips& clips() {
@@ -34,6 +58,8 @@ const Clips& clips() {
     k.fanfare = synth::to_clip("newhighscore", game::level::sound_kit::fanfare());
     k.gun = synth::to_clip("SoundGunEmpty", game::level::sound_kit::gun_shot());
     k.hit = synth::to_clip("SoundGunShooter", game::level::sound_kit::impact());
+    k.crash = synth::to_clip("crash", crash_thud());
+    k.horn = synth::to_clip("horn", train_horn());
     return k;
   }();
   return c;
@@ -64,6 +90,8 @@ engine::GameObject* build_sound_player() {
   source(root, "newhighscore", c.fanfare, 0.8f);
   source(root, "SoundGunEmpty", c.gun, 0.7f);
   source(root, "SoundGunShooter", c.hit, 0.7f);
+  source(root, "crash", c.crash, 0.85f);
+  source(root, "horn", c.horn, 0.75f);
   root->add<Soundmanager>();
   return root;
 }

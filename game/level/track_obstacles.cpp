@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/game_object.h"
+#include "game/data/TrainHorn.h"
 #include "game/level/track_parts.h"
 #include "game/runner/run_state.h"
 #include "game/track/Cotdien.h"
@@ -146,6 +147,7 @@ GameObject* ramp() {
 GameObject* moving_train() {
   GameObject* o = GameObject::create("makeemtyshipdiemuving");
   o->add<Shipmuving>();
+  o->add<TrainHorn>();
   GameObject* body = GameObject::create("tauchetdi", o);
   // The generator lifts a moving train to the height of the obstacle made before it (1.6 after
   // a carriage, 2.0 after a pole): the wheels reach down to the floor from 2.0, and from 1.6

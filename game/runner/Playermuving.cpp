@@ -1115,6 +1115,7 @@ void Playermuving::set_camera_height(float h) {
 }
 
 void Playermuving::crash_shake() {
+  if (Soundmanager::soundmanager) Soundmanager::soundmanager->PlayCrash();
   if (Camerafolow* cam = Camerafolow::camfolowplayer.get()) cam->start_routine(cam->Effect());
 }
 
