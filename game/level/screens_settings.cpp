@@ -37,7 +37,7 @@ void build_settings(ScreensContext& s, inthepanelpause* pp) {
     if (u) u->ExitGame();
   });
   engine::Button* close =
-      engine::ui::button(scard, "btnclosesetting", Place::at({0.5f, 0}, {0, 70}, {600, 160}), "Close", kBlue);
+      engine::ui::button(scard, "btnclosesetting", Place::at({0.5f, 0}, {0, 120}, {600, 160}), "Close", kBlue);
   on_tap(close, [u] {
     if (u) u->closeonthesetting();
   });

@@ -576,7 +576,9 @@ void UImanager::cliconthesetting() {
   // Over a paused run nothing of the run shows through (the score would read through the
   // menu); over the menu the dialog only dims it.
   if (showsetting) {
-    if (auto* backdrop = showsetting->get<engine::Image>()) backdrop->color.w = inthepanelpause::ispause ? 1.0f : 0.55f;
+    if (auto* backdrop = showsetting->get<engine::Image>()) {
+      backdrop->color = inthepanelpause::ispause ? glm::vec4(0.05f, 0.07f, 0.16f, 1.0f) : glm::vec4(0, 0, 0, 0.55f);
+    }
   }
   show(showsetting, true);
 }

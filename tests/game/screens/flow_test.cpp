@@ -344,8 +344,10 @@ TEST_F(WholeLevel, PlayAgainTappedEarlyStartsACleanRun) {
   frames(15 + 105);
   ASSERT_FALSE(game::Playermuving::isplay);
   ASSERT_TRUE(p->standing_start_running());
-  // Play again at once, before the last run's standing start and tally are through.
+  // Play again at once, before the last run's standing start and tally are through (forced past
+  // the screen's own wait for them: the runner's side must hold by itself).
   ui->calll = true;
+  ui->play_again_pending = false;
   ui->playAgain();
   ASSERT_TRUE(game::Playermuving::isplay);
   seconds(0.2);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/engine/render/gl_support.h"
 #include "tests/game/screens/screens_fixture.h"
 
@@ -28,29 +29,50 @@ struct Pictures : ScreensFixture {
     // Only the pictured frames are drawn: the software renderer is slow.
     engine::renderer().set_enabled(false);
   }
-  // Draws a frame; counts the pixels near `rgb` and keeps the picture if asked to.
-  int snap(const char* file, glm::ivec3 rgb) {
+  // Draws a frame; counts the pixels near `rgb` (in `where`, or everywhere) and keeps the
+  // picture if asked to.
+  int snap(const char* file, glm::ivec3 rgb, engine::GameObject* where = nullptr) {
     engine::renderer().set_enabled(true);
     frames(1);
     engine::renderer().set_enabled(false);
-    const engine::Picture pic = engine::renderer().read_pixels();
+    last = engine::renderer().read_pixels();
     if (const char* dir = std::getenv("QUILLO_SCREENS_PICTURES")) {
       std::filesystem::create_directories(dir);
-      engine::write_png((std::filesystem::path(dir) / file).string(), pic);
+      engine::write_png((std::filesystem::path(dir) / file).string(), last);
+    }
+    return count(rgb, where, 30);
+  }
+  // Pixels of the last picture near `rgb`, every fourth in each direction.
+  int count(glm::ivec3 rgb, engine::GameObject* where, int tolerance) const {
+    glm::vec2 lo(0), hi(540, 960);
+    if (where) {
+      const auto k = where->get<engine::UIRect>()->corners();
+      lo = k[0];
+      hi = k[2];
     }
     int n = 0;
-    for (int y = 0; y < 960; y += 4) {
-      for (int x = 0; x < 540; x += 4) {
-        const uint8_t* p = pic.at_bottom_left(x, y);
-        if (std::abs(p[0] - rgb.x) < 30 && std::abs(p[1] - rgb.y) < 30 && std::abs(p[2] - rgb.z) < 30) ++n;
+    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); y += 4) {
+      for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); x += 4) {
+        const uint8_t* p = last.at_bottom_left(x, y);
+        if (std::abs(p[0] - rgb.x) < tolerance && std::abs(p[1] - rgb.y) < tolerance &&
+            std::abs(p[2] - rgb.z) < tolerance)
+          ++n;
       }
     }
     return n;
   }
+  // Pixels of the last picture in `where` that are far from its own flat colour: a model drawn.
+  int drawn_in(engine::GameObject* where, glm::ivec3 flat) const {
+    return count({0, 0, 0}, where, 256) - count(flat, where, 40);
+  }
+  engine::Picture last;
   engine::Window* window = nullptr;
 };
 
 TEST_F(Pictures, MenuRunReviveAndTally) {
+  seconds(2.0);
+  EXPECT_GT(snap("loading.png", {204, 217, 255}), 100);  // the story lines
+  seconds(1.3);
   to_menu();
   EXPECT_GT(snap("menu.png", {46, 189, 92}), 500);  // the green play button
   ASSERT_TRUE(click("btnplay"));
@@ -66,6 +88,39 @@ TEST_F(Pictures, MenuRunReviveAndTally) {
   seconds(2.5);
   ASSERT_TRUE(shown(ui->panellost));
   EXPECT_GT(snap("gameover.png", {46, 189, 92}), 500);  // play again
+  // The chosen character stands on the card, drawn in 3D over it.
+  engine::GameObject* slot = ui->panellost->find_descendant("CharacterSlot");
+  ASSERT_NE(slot, nullptr);
+  EXPECT_GT(drawn_in(slot, {48, 55, 95}), 150) << "the character is drawn in its slot";
+}
+
+TEST_F(Pictures, NewBestAndSettingsOverAPausedRun) {
+  to_menu();
+  ASSERT_TRUE(click("btnplay"));
+  seconds(2.0);
+  game::Playermuving::speedmuving = 16;
+  ASSERT_TRUE(click("BtnPause"));
+  frames(1);
+  ASSERT_TRUE(click("btnpausesettings"));
+  frames(1);
+  // Nothing of the run shows through: the score box is all backdrop.
+  engine::GameObject* score = ui->panelcoin->find_descendant("ScoreBox");
+  snap("settings_pause.png", {13, 18, 41});
+  EXPECT_EQ(count({13, 18, 41}, score, 6), count({0, 0, 0}, score, 256));
+  ASSERT_TRUE(click("btnclosesetting"));
+  ASSERT_TRUE(click("btnresume"));
+  seconds(3.2);
+
+  game::Playermuving::isplay = false;
+  game::UImanager::coinmuving = 1500;  // above the best of 900
+  ui->Lost();
+  seconds(0.3);
+  let_offer_run_out();
+  seconds(1.2);
+  ASSERT_TRUE(shown(ui->opennewHideSocore));
+  // "New best!" on its orange banner, bright above the display's dark layer.
+  EXPECT_GT(snap("newbest.png", {255, 143, 31}, ui->newcoinmaxmung.get()), 300);
+  EXPECT_GT(drawn_in(ui->opennewHideSocore->find_descendant("CharacterSlot"), {27, 30, 53}), 150);
 }
 
 }  // namespace
