@@ -32,7 +32,7 @@ void build_revive_offer(ScreensContext& s) {
       engine::ui::slider(card, "timerforkey", Place::at({0.5f, 1}, {0, -520}, {700, 50}), 0, 100, 100, kOrange);
   ui->timerforkey->interactable = false;
   engine::Button* usekeys =
-      engine::ui::button(card, "btnusekeys", Place::at({0.5f, 0}, {0, 80}, {600, 190}), "Use keys", kGreen);
+      engine::ui::button(card, "btnusekeys", Place::at({0.5f, 0}, {0, 125}, {600, 190}), "Use keys", kGreen);
   on_tap(usekeys, [u] {
     if (u) u->ontheseleckey();
   });
@@ -43,7 +43,7 @@ void build_revive_offer(ScreensContext& s) {
   text(popup_card, "Caption", Place::at({0.5f, 1}, {0, -120}, {700, 110}), "Not enough keys", 80, kGold, true);
   text(popup_card, "Hint", Place::at({0.5f, 1}, {0, -240}, {700, 90}), "Find keys on the track", 50, kSoft);
   engine::Button* closekeys =
-      engine::ui::button(popup_card, "btnclosenotkey", Place::at({0.5f, 0}, {0, 70}, {420, 160}), "OK", kBlue);
+      engine::ui::button(popup_card, "btnclosenotkey", Place::at({0.5f, 0}, {0, 110}, {420, 160}), "OK", kBlue);
   on_tap(closekeys, [u] {
     if (u) u->Hidenotinnapkey();
   });

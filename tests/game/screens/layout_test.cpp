@@ -72,7 +72,17 @@ void check_screen(engine::GameObject* canvas, const std::string& where) {
             << where << ": " << path_of(o) << " is cut by an edge: " << b.lo.x << "," << b.lo.y << " - " << b.hi.x
             << "," << b.hi.y;
       }
-      if (o->get<engine::Button>()) buttons.push_back(o);
+      if (o->get<engine::Button>()) {
+        buttons.push_back(o);
+        // A button on a card stays on it.
+        engine::GameObject* card = o->parent();
+        if (card && card->get<engine::Image>() && card->get<engine::UIRect>()) {
+          const Box c = box_of(card);
+          EXPECT_TRUE(b.lo.x >= c.lo.x - kSlack && b.lo.y >= c.lo.y - kSlack && b.hi.x <= c.hi.x + kSlack &&
+                      b.hi.y <= c.hi.y + kSlack)
+              << where << ": " << path_of(o) << " sticks out of " << path_of(card);
+        }
+      }
       if (auto* t = o->get<engine::Text>(); t && !t->text.empty()) {
         engine::UIRect* r = o->get<engine::UIRect>();
         const float px_per_unit = r->pixel_size().y / std::max(r->rect_size().y, 1e-3f);
