@@ -112,9 +112,9 @@ void check_screen(engine::GameObject* canvas, const std::string& where) {
 class Layout : public ScreensFixture, public ::testing::WithParamInterface<Size> {
  public:
   void seed_store() override {
-    eng.store().set_int("coinmuving", 300);
-    eng.store().set_int("key", 0);
-    eng.store().set_int("hd", 1);
+    engine::store().set_int("coinmuving", 300);
+    engine::store().set_int("key", 0);
+    engine::store().set_int("hd", 1);
   }
   void SetUp() override {
     eng.set_screen_size(GetParam().w, GetParam().h);
