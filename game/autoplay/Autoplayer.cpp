@@ -71,6 +71,11 @@ constexpr int kChangePause = 6;            // frames after a lane change
 constexpr float kHopPast = 1.0f;           // one hop per barrier: the next waits until this far past it
 constexpr float kLeapLanding = 3.0f;       // or this far past a roof's end jumped from
 constexpr float kRollStandUp = 0.2f;       // and past the end of the roll
+// Two lane changes in a row: from the swipe he is out of the middle lane's width again after
+// about this long (real seconds, at the time scale of 0.8 most of a run is played at; and a
+// margin), and within reach of the far lane's carriage sides after this.
+constexpr float kThroughTime = 0.45f, kThroughRun = 1.0f;
+constexpr float kFarSideTime = 0.3f;
 
 bool is_hazard(std::string_view tag) {
   return tag == tags::die || tag == tags::ship || tag == tags::shipnotdie || tag == tags::thanhchan || tag == tags::cau;
@@ -224,12 +229,23 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
   if (here_room < change_reach) {
     std::optional<int> best;
     float best_room = here_room;
+    // From an outer lane the middle is also the way to the far lane: across it in a gap
+    // between rolling trains, into a lane whose carriages end beside him by the time he gets there.
+    auto through_room = [&](int n) {
+      const LaneView& via = lanes[static_cast<size_t>(n)];
+      if (lane == 1 || n != 1) return room(via);
+      const LaneView& far = lanes[static_cast<size_t>(2 - lane)];
+      const float crossing = speed * kThroughTime + kThroughRun;
+      const bool gap = via.ramped || via.hazard > crossing;
+      const bool far_opens = far.clear_beside || far.opens < speed * kFarSideTime;
+      return gap && far_opens ? std::max(room(via), room(far)) : room(via);
+    };
     for (int n : {lane - 1, lane + 1}) {
       if (n < 0 || n > 2) continue;
       const LaneView& l = lanes[static_cast<size_t>(n)];
-      if (l.clear_beside && room(l) > best_room) {
+      if (l.clear_beside && through_room(n) > best_room) {
         best = n;
-        best_room = room(l);
+        best_room = through_room(n);
       }
     }
     // Into another wall only a little farther off is no way out; while there is time, he waits

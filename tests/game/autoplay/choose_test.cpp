@@ -98,6 +98,37 @@ TEST(AutoplayChooseTest, ReactsToWhatIsAheadInItsLane) {
   }
 }
 
+// Standing carriages ending on the left, a train ahead on the right, rolling trains coming down
+// the middle: the only way on is across the middle in the gap between two of them.
+TEST(AutoplayChooseTest, CrossesTheMiddleInAGapToTheFarLane) {
+  constexpr float speed = 12.8f;
+  LaneView left_ending;  // its last carriage ends beside him in a moment, nothing after it
+  left_ending.clear_beside = false;
+  left_ending.opens = 2.6f;
+  LaneView left_long = left_ending;  // still beside him for a while
+  left_long.opens = 9;
+  const LaneView gap = wall_at(8.5f);     // the next rolling train meets him there
+  const LaneView narrow = wall_at(5.5f);  // too close to get across before it comes
+  LaneView middle_shut = wall_at(8.5f);   // the last rolling train still beside him
+  middle_shut.clear_beside = false;
+  struct Case {
+    const char* what;
+    std::array<LaneView, 3> lanes;
+    int lane;
+    Move expect;
+  };
+  for (const Case& c : {
+           Case{"the gap is wide enough: into the middle", {left_ending, gap, wall_at(9.5f)}, 2, Move::left},
+           Case{"the same from the left", {wall_at(9.5f), gap, left_ending}, 0, Move::right},
+           Case{"the far lane is open already", {open_lane(), gap, wall_at(9.5f)}, 2, Move::left},
+           Case{"the far lane stays shut past the gap: wait", {left_long, gap, wall_at(9.5f)}, 2, Move::none},
+           Case{"the gap too narrow: wait", {left_ending, narrow, wall_at(9.5f)}, 2, Move::none},
+           Case{"the rolling train still beside him: wait", {left_ending, middle_shut, wall_at(9.5f)}, 2, Move::none},
+       }) {
+    EXPECT_EQ(game::autoplay::choose(c.lanes, c.lane, speed), c.expect) << c.what;
+  }
+}
+
 TEST(AutoplayChooseTest, HeadsForCoinsOnlyWhereTheWayIsOpen) {
   LaneView coins;
   coins.coins = 8;
