@@ -236,7 +236,7 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
       if (lane == 1 || n != 1) return room(via);
       const LaneView& far = lanes[static_cast<size_t>(2 - lane)];
       const float crossing = speed * kThroughTime + kThroughRun;
-      const bool gap = via.ramped || via.hazard > crossing;
+      const bool gap = via.ramped || via.hazard.value_or(kEndless) > crossing;
       const bool far_opens = far.clear_beside || far.opens < speed * kFarSideTime;
       return gap && far_opens ? std::max(room(via), room(far)) : room(via);
     };
@@ -292,6 +292,15 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
     }
   }
   return best == lane ? Move::none : toward(best);
+}
+
+float hop_until(Move m, const LaneView& here, float z) {
+  // The leap off a roof's end is this jump only when that end is at hand: a roof seen farther on
+  // (up a ramp after a barrier) gets its own jump when he gets there.
+  if (m == Move::jump && here.leap && *here.leap < kLeapReach) return z + *here.leap + kLeapLanding;
+  const float until = z + here.hazard.value_or(kEndless) + kHopPast;
+  // The first roll's end stands him up whatever came after it: a second one waits for it.
+  return m == Move::roll ? std::max(until, z + kRollRun + kRollStandUp) : until;
 }
 
 void Autoplayer::gather(engine::Engine& eng, const glm::vec3& runner) {
@@ -429,9 +438,7 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
     // Still, a barrier in the lane he is entering is jumped or rolled under on time.
     const Move hop = choose(view, *target_lane_, speed);
     if ((hop == Move::jump || hop == Move::roll) && (!hop_until_z_ || pos.z >= *hop_until_z_)) {
-      float until = pos.z + view[static_cast<size_t>(*target_lane_)].hazard.value_or(kEndless) + kHopPast;
-      if (hop == Move::roll) until = std::max(until, pos.z + kRollRun + kRollStandUp);
-      hop_until_z_ = until;
+      hop_until_z_ = hop_until(hop, view[static_cast<size_t>(*target_lane_)], pos.z);
       swipe(eng, hop);
       cooldown_ = kHopPause;
     }
@@ -442,13 +449,7 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   Move m = choose(view, lane, speed);
   // One jump or roll per barrier: swiping again mid-air or mid-roll would spoil the first.
   if ((m == Move::jump || m == Move::roll) && hop_until_z_ && pos.z < *hop_until_z_) m = Move::none;
-  if (m == Move::jump || m == Move::roll) {
-    const LaneView& here = view[static_cast<size_t>(lane)];
-    float until = pos.z + (here.leap ? *here.leap + kLeapLanding : here.hazard.value_or(kEndless) + kHopPast);
-    // The first roll's end stands him up whatever came after it: a second one waits for it.
-    if (m == Move::roll) until = std::max(until, pos.z + kRollRun + kRollStandUp);
-    hop_until_z_ = until;
-  }
+  if (m == Move::jump || m == Move::roll) hop_until_z_ = hop_until(m, view[static_cast<size_t>(lane)], pos.z);
   if (m == Move::none) return;
   if (m == Move::left) target_lane_ = lane - 1;
   if (m == Move::right) target_lane_ = lane + 1;

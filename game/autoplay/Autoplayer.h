@@ -41,6 +41,10 @@ enum class Move : uint8_t { none, left, right, jump, roll };
 // `lane` is the runner's lane (0 = x -2.5 ... 2 = x 2.5), `speed` world units per real second.
 Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed);
 
+// How far he runs before another jump or roll may follow the move `m` made for `here` at `z`:
+// swiping again mid-air or mid-roll would spoil the first.
+float hop_until(Move m, const LaneView& here, float z);
+
 // Sorts what is seen into the three lanes for a runner at `runner` (his origin; the body spans
 // 0.95 below to 0.8 above it) running `run_speed` units per game second.
 std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& runner, float run_speed = 16.0f);

@@ -241,3 +241,30 @@ TEST(AutoplayLookTest, FromARoofTheNextCarriageIsReachedByAJump) {
     EXPECT_NEAR(far(v[1].wall), c.wall, 1e-3f) << c.what;
   }
 }
+
+// After a jump or a roll, how long no other one is made: a roof ahead whose end is still far off
+// (up a ramp just after a bar) must not hold back the jump at that end.
+TEST(AutoplayChooseTest, AHopHoldsOnlyForItsOwnBarrier) {
+  LaneView bar_then_roof = wall_at(3.3f);
+  bar_then_roof.hazard_bottom = 1.3f;
+  bar_then_roof.leap = 39.5f;
+  LaneView roof_end = wall_at(15);
+  roof_end.ramped = true;
+  roof_end.leap = 0.4f;
+  LaneView low = wall_at(3);
+  low.hazard_top = 0.8f;
+  low.leap = 30;
+  struct Case {
+    const char* what;
+    Move m;
+    LaneView here;
+    float until;
+  };
+  for (const Case& c : {
+           Case{"roll under a bar, a roof far ahead: past the roll only", Move::roll, bar_then_roof, 108.2f},
+           Case{"jump a low barrier, a roof far ahead: past the barrier", Move::jump, low, 104},
+           Case{"leap at a roof's end: past the gap", Move::jump, roof_end, 103.4f},
+       }) {
+    EXPECT_NEAR(game::autoplay::hop_until(c.m, c.here, 100), c.until, 1e-4f) << c.what;
+  }
+}
