@@ -377,7 +377,7 @@ Sequence::Sequence(float bpm, int steps_per_beat)
     : bpm_(bpm > 0 ? bpm : 120.0f), steps_per_beat_(steps_per_beat > 0 ? steps_per_beat : 4) {}
 
 int Sequence::add_track(Instrument inst) {
-  tracks_.push_back({std::move(inst), {}});
+  tracks_.push_back({inst, {}});
   return static_cast<int>(tracks_.size()) - 1;
 }
 

@@ -37,9 +37,12 @@ uint64_t settled_version(const Transform& t) {
   return t.version();
 }
 
+// Bit for bit on purpose: any change at all (even -0 to 0) counts as a move to push to Bullet.
 bool same_pose(const Pose& a, const Pose& b) {
-  return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
-         std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0;
+  return std::memcmp(&a.position, &b.position, sizeof a.position) ==
+             0 &&  // NOLINT(bugprone-suspicious-memory-comparison)
+         std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) ==
+             0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 Pose pose_of(const btTransform& x) { return {to_glm(x.getOrigin()), glm::normalize(to_glm(x.getRotation()))}; }
@@ -649,61 +652,66 @@ Collider* PhysicsWorld::collider_of(const btCollisionObject* o, int child) const
   return nullptr;
 }
 
+namespace {
+// Keeps the deepest points once a pair has as many as a contact carries.
+template <class PairT>
+void add_point(PairT& p, const ContactPoint& cp) {
+  if (p.point_count < Contact::kMaxPoints) {
+    p.points[p.point_count++] = cp;
+    return;
+  }
+  int shallow = 0;
+  for (int k = 1; k < Contact::kMaxPoints; ++k) {
+    if (p.points[k].separation > p.points[shallow].separation) shallow = k;
+  }
+  if (cp.separation < p.points[shallow].separation) p.points[shallow] = cp;
+}
+}  // namespace
+
+PhysicsWorld::Pair& PhysicsWorld::pair_for(Collider* a, Collider* b, bool may_repeat, size_t& last) {
+  if (last < next_.size() && next_[last].a == a && next_[last].b == b) return next_[last];
+  if (may_repeat) {
+    for (size_t k = 0; k < next_.size(); ++k) {
+      if (next_[k].a == a && next_[k].b == b) {
+        last = k;
+        return next_[k];
+      }
+    }
+  }
+  last = next_.size();
+  Pair& p = next_.emplace_back();
+  p.a = a;
+  p.b = b;
+  return p;
+}
+
+void PhysicsWorld::collect_manifold(const btPersistentManifold* m) {
+  // Two single colliders meet in one manifold only, so their pair is new to this step; only
+  // a body's compound can bring the same pair of colliders back in another manifold. A
+  // sensor overlapping hundreds of coins would otherwise search the whole list per point.
+  const bool may_repeat = m->getBody0()->getUserIndex() == kBodyTag || m->getBody1()->getUserIndex() == kBodyTag;
+  size_t last = next_.size();  // this manifold's latest pair, none yet
+  const int n = m->getNumContacts();
+  for (int j = 0; j < n; ++j) {
+    const btManifoldPoint& pt = m->getContactPoint(j);
+    if (pt.getDistance() > kTouchDistance) continue;
+    Collider* c0 = collider_of(m->getBody0(), pt.m_index0);
+    Collider* c1 = collider_of(m->getBody1(), pt.m_index1);
+    if (!c0 || !c1 || c0 == c1 || !live(c0) || !live(c1)) continue;
+    const bool flip = c1->serial_ < c0->serial_;
+    Pair& p = pair_for(flip ? c1 : c0, flip ? c0 : c1, may_repeat, last);
+    // Bullet's normal points from body1 toward body0.
+    const glm::vec3 normal = to_glm(pt.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
+    add_point(p,
+              ContactPoint{to_glm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), normal, pt.getDistance()});
+  }
+}
+
 void PhysicsWorld::collect_pairs() {
   next_.clear();
   btCollisionDispatcher& d = bt_->dispatcher;
   const int manifolds = d.getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-    const int n = m->getNumContacts();
-    // Two single colliders meet in one manifold only, so their pair is new to this step; only
-    // a body's compound can bring the same pair of colliders back in another manifold. A
-    // sensor overlapping hundreds of coins would otherwise search the whole list per point.
-    const bool may_repeat = m->getBody0()->getUserIndex() == kBodyTag || m->getBody1()->getUserIndex() == kBodyTag;
-    size_t last = next_.size();  // this manifold's latest pair, none yet
-    for (int j = 0; j < n; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.getDistance() > kTouchDistance) continue;
-      Collider* c0 = collider_of(m->getBody0(), pt.m_index0);
-      Collider* c1 = collider_of(m->getBody1(), pt.m_index1);
-      if (!c0 || !c1 || c0 == c1 || !live(c0) || !live(c1)) continue;
-      const bool flip = c1->serial_ < c0->serial_;
-      Collider* a = flip ? c1 : c0;
-      Collider* b = flip ? c0 : c1;
-      Pair* p = nullptr;
-      if (last < next_.size() && next_[last].a == a && next_[last].b == b) {
-        p = &next_[last];
-      } else if (may_repeat) {
-        for (size_t k = 0; k < next_.size(); ++k) {
-          if (next_[k].a == a && next_[k].b == b) {
-            p = &next_[k];
-            last = k;
-            break;
-          }
-        }
-      }
-      if (!p) {
-        last = next_.size();
-        next_.emplace_back();
-        p = &next_.back();
-        p->a = a;
-        p->b = b;
-      }
-      // Bullet's normal points from body1 toward body0.
-      const glm::vec3 normal = to_glm(pt.m_normalWorldOnB) * (flip ? -1.0f : 1.0f);
-      const ContactPoint cp{to_glm((pt.m_positionWorldOnA + pt.m_positionWorldOnB) * 0.5f), normal, pt.getDistance()};
-      if (p->point_count < Contact::kMaxPoints) {
-        p->points[p->point_count++] = cp;
-      } else {
-        // Keep the deepest points.
-        int shallow = 0;
-        for (int k = 1; k < Contact::kMaxPoints; ++k) {
-          if (p->points[k].separation > p->points[shallow].separation) shallow = k;
-        }
-        if (cp.separation < p->points[shallow].separation) p->points[shallow] = cp;
-      }
-    }
-  }
+  for (int i = 0; i < manifolds; ++i) collect_manifold(d.getManifoldByIndexInternal(i));
   auto velocity = [](const Collider* c) { return c->body_ ? c->body_->step_velocity_ : glm::vec3(0.0f); };
   auto dynamic = [](const Collider* c) { return c->body_ && !c->body_->kinematic_; };
   next_.erase(std::remove_if(next_.begin(), next_.end(),

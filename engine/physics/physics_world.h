@@ -15,6 +15,7 @@
 #include "engine/physics/contact.h"
 
 class btCollisionObject;
+class btPersistentManifold;
 
 namespace engine {
 
@@ -109,6 +110,8 @@ class PhysicsWorld : public Subsystem {
   void push_bodies();
   void pull_bodies();
   void collect_pairs();
+  void collect_manifold(const btPersistentManifold* m);
+  Pair& pair_for(Collider* a, Collider* b, bool may_repeat, size_t& last);
   void queue_events();
   void dispatch();
   void deliver(const Queued& q);

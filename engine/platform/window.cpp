@@ -26,11 +26,9 @@ Key key_from_sdl(SDL_Keycode k) {
     case SDLK_SPACE:
       return Key::space;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // the phone's back button reads as Escape
       return Key::escape;
-    case SDLK_AC_BACK:
-      return Key::escape;  // the phone's back button reads as Escape
     case SDLK_RETURN:
-      return Key::enter;
     case SDLK_KP_ENTER:
       return Key::enter;
     case SDLK_BACKSPACE:

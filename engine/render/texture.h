@@ -58,7 +58,7 @@ struct Picture {
   std::vector<uint8_t> rgba;
   // Reads a pixel with (0, 0) at the bottom-left, the way the screen and the UI count.
   const uint8_t* at_bottom_left(int x, int y) const {
-    return &rgba[static_cast<size_t>(((height - 1 - y) * width + x) * 4)];
+    return &rgba[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
   }
 };
 

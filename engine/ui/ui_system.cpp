@@ -270,6 +270,28 @@ void UISystem::release_press(glm::vec2 at, bool cancel) {
   s->press_end(at, r && r->contains(at));
 }
 
+void UISystem::pointer_moved(glm::vec2 at) {
+  Selectable* s = pressed_.get();
+  if (!s) return;
+  if (!s->usable()) {
+    release_press(at, true);
+    return;
+  }
+  // A finger that drags sideways on a card means the carousel, not the card's button.
+  if (dynamic_cast<Button*>(s) && std::abs(at.x - press_start_.x) > drag_threshold) {
+    ScrollView* sv = nullptr;
+    for (GameObject* a = s->game_object()->parent(); a && !sv; a = a->parent()) sv = a->get<ScrollView>();
+    if (sv && sv->usable()) {
+      s->press_cancel();
+      pressed_ = sv;
+      sv->press_begin(press_start_);
+      sv->press_move(at);
+      return;
+    }
+  }
+  s->press_move(at);
+}
+
 void UISystem::frame_begin() {
   Engine* e = Engine::current();
   if (!e) return;
@@ -285,28 +307,9 @@ void UISystem::frame_begin() {
         }
         break;
       }
-      case PointerEvent::Kind::move: {
-        Selectable* s = pressed_.get();
-        if (!s) break;
-        if (!s->usable()) {
-          release_press(ev.position, true);
-          break;
-        }
-        // A finger that drags sideways on a card means the carousel, not the card's button.
-        if (dynamic_cast<Button*>(s) && std::abs(ev.position.x - press_start_.x) > drag_threshold) {
-          ScrollView* sv = nullptr;
-          for (GameObject* a = s->game_object()->parent(); a && !sv; a = a->parent()) sv = a->get<ScrollView>();
-          if (sv && sv->usable()) {
-            s->press_cancel();
-            pressed_ = sv;
-            sv->press_begin(press_start_);
-            sv->press_move(ev.position);
-            break;
-          }
-        }
-        s->press_move(ev.position);
+      case PointerEvent::Kind::move:
+        pointer_moved(ev.position);
         break;
-      }
       case PointerEvent::Kind::up:
         release_press(ev.position, false);
         break;

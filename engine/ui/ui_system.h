@@ -52,6 +52,7 @@ class UISystem : public Subsystem, public DrawListSource {
   Hit hit(glm::vec2 pixels);
   bool claim(glm::vec2 pixels);
   void release_press(glm::vec2 at, bool cancel);
+  void pointer_moved(glm::vec2 at);
   const std::vector<Canvas*>& sorted_canvases();
 
   std::vector<Canvas*> canvases_, sorted_;
