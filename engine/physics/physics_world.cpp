@@ -39,10 +39,10 @@ uint64_t settled_version(const Transform& t) {
 
 // Bit for bit on purpose: any change at all (even -0 to 0) counts as a move to push to Bullet.
 bool same_pose(const Pose& a, const Pose& b) {
-  return std::memcmp(&a.position, &b.position, sizeof a.position) ==
-             0 &&  // NOLINT(bugprone-suspicious-memory-comparison)
-         std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) ==
-             0;  // NOLINT(bugprone-suspicious-memory-comparison)
+  // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
+  return std::memcmp(&a.position, &b.position, sizeof a.position) == 0 &&
+         std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0;
+  // NOLINTEND(bugprone-suspicious-memory-comparison)
 }
 
 Pose pose_of(const btTransform& x) { return {to_glm(x.getOrigin()), glm::normalize(to_glm(x.getRotation()))}; }

@@ -92,10 +92,11 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     } else if (a == "--width" || a == "--height") {
       int64_t n;
       if (!value(v)) return r;
-      if (!to_int(v, n) || n < 16 || n > 16384)
-        // Once per bad command line: the temporaries don't matter.
-        return r.error = a + " needs a size in pixels (16 to 16384), not '" + v + "'",
-               r;  // NOLINT(performance-inefficient-string-concatenation)
+      if (!to_int(v, n) || n < 16 || n > 16384) {
+        r.error = a;
+        r.error += " needs a size in pixels (16 to 16384), not '" + v + "'";
+        return r;
+      }
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
     } else if (a == "--data-dir") {
       if (!value(o.data_dir)) return r;
