@@ -36,6 +36,8 @@ Engine::~Engine() {
   late_list_.clear();
   // Children before parents, newest first, so no component outlives what it points at.
   while (!objects_.empty()) objects_.pop_back();
+  // Idle pooled copies hold components that still reach the subsystems.
+  pools_.clear();
   // Subsystems newest first: one may hold on to an older one (the renderer to the UI's list).
   while (!systems_.empty()) systems_.pop_back();
   system_index_.clear();
@@ -203,6 +205,11 @@ void Engine::end_batch() {
       batch_.clear();
     }
   }
+  // The next batch reuses this one's room.
+  if (batch_.empty() && batch_.capacity() < work.capacity()) {
+    work.clear();
+    batch_.swap(work);
+  }
 }
 
 void Engine::destroy(GameObject* o) {
@@ -281,6 +288,20 @@ void Engine::compact() {
     }
   }
   objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(kept), objects_.end());
+  // Pooled copies go back to their pools whole, as long as their trees kept their shape.
+  claiming_pools_.clear();
+  for (size_t i = gone_from; i < gone.size(); ++i) {
+    TemplatePool* p = gone[i]->pool_;
+    if (!p || !p->claim(gone[i].get())) continue;
+    if (std::find(claiming_pools_.begin(), claiming_pools_.end(), p) == claiming_pools_.end())
+      claiming_pools_.push_back(p);
+  }
+  if (!claiming_pools_.empty()) {
+    for (size_t i = gone_from; i < gone.size(); ++i) {
+      if (TemplatePool* p = gone[i]->retiring_to_) p->retire(std::move(gone[i]));
+    }
+    for (TemplatePool* p : claiming_pools_) p->finish_claims();
+  }
   while (gone.size() > gone_from) {
     // Out of the list before it dies: whatever its destruction does cannot move it.
     std::unique_ptr<GameObject> last = std::move(gone.back());
@@ -344,6 +365,23 @@ void Engine::load_scene_now(const std::string& name) {
 
 void Engine::register_template(const std::string& name, std::function<GameObject*()> build) {
   templates_[name] = std::move(build);
+}
+
+void Engine::register_pooled_template(const std::string& name, std::function<GameObject*()> build,
+                                      std::function<void(GameObject*)> reset) {
+  std::unique_ptr<TemplatePool>& slot = pools_[name];
+  if (slot) {
+    slot->replace(std::move(build), std::move(reset));
+  } else {
+    slot = std::make_unique<TemplatePool>(name, std::move(build), std::move(reset));
+  }
+  TemplatePool* p = slot.get();
+  templates_[name] = [p] { return p->acquire(); };
+}
+
+TemplatePool* Engine::pool(const std::string& name) const {
+  auto it = pools_.find(name);
+  return it == pools_.end() ? nullptr : it->second.get();
 }
 
 Template Engine::find_template(const std::string& name) const {

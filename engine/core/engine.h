@@ -13,6 +13,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/template_pool.h"
 
 namespace engine {
 
@@ -99,6 +100,12 @@ class Engine {
   // Templates.
   void register_template(const std::string& name, std::function<GameObject*()> build);
   Template find_template(const std::string& name) const;
+  // A template whose destroyed copies are recycled (engine/scene/template_pool.h); `reset`
+  // puts back what game code may change inside the copy's components. Registering the name
+  // again keeps the pool and swaps its builder.
+  void register_pooled_template(const std::string& name, std::function<GameObject*()> build,
+                                std::function<void(GameObject*)> reset = {});
+  TemplatePool* pool(const std::string& name) const;
 
   // Builds objects as one batch: awake runs for all of them once the batch is complete.
   void begin_batch();
@@ -157,6 +164,8 @@ class Engine {
   std::vector<Behaviour*> batch_;
   int batch_depth_ = 0;
   std::vector<GameObject*> destroy_queue_;
+  std::vector<TemplatePool*> claiming_pools_;  // compact()'s, kept for its capacity
+  std::map<std::string, std::unique_ptr<TemplatePool>> pools_;
   bool needs_compact_ = false;
   uint32_t next_creation_ = 1;
 

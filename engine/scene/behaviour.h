@@ -61,6 +61,7 @@ class Behaviour : public Component {
   friend class GameObject;
   friend class Engine;
   friend class Scheduler;
+  friend class TemplatePool;
   uint32_t routines_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;

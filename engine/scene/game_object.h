@@ -14,6 +14,7 @@ namespace engine {
 
 class GameObject;
 class Engine;
+class TemplatePool;
 
 class GameObject : public Object {
  public:
@@ -68,6 +69,7 @@ class GameObject : public Object {
 
  private:
   friend class Engine;
+  friend class TemplatePool;
   explicit GameObject(std::string name);
   void attach(Component* c, bool is_behaviour);
   void refresh_active(bool parent_active);
@@ -81,6 +83,11 @@ class GameObject : public Object {
   bool active_in_hierarchy_ = true;
   bool destroying_ = false;
   bool keep_ = false;
+  // The pool a copy goes back to when destroyed (set on a pooled copy's root only), and the
+  // pool taking this object while a destroyed copy is being recycled.
+  TemplatePool* pool_ = nullptr;
+  TemplatePool* retiring_to_ = nullptr;
+  uint32_t retire_slot_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

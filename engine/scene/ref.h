@@ -41,6 +41,13 @@ class Object {
 
   uint32_t slot() const { return slot_; }
   uint32_t generation() const { return generation_; }
+  // Every Ref taken so far reads empty from now on, as if the object had been destroyed; Refs
+  // taken afterwards see it again. Recycled objects come back this way.
+  void reissue() {
+    detail::Registry::get().release(slot_);
+    slot_ = detail::Registry::get().acquire(this);
+    generation_ = detail::Registry::get().generation(slot_);
+  }
 
  private:
   uint32_t slot_;

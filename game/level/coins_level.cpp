@@ -98,8 +98,26 @@ GameObject* build_hidecoin(GameObject* parent, vec3 at) {
 }  // namespace
 
 void register_coin_templates(engine::Engine& eng) {
-  eng.register_template(coins::kCoin, [] { return build_coin(); });
-  eng.register_template(coins::kSparkle, [] { return build_sparkle(); });
+  // Both are made and destroyed all through a run: pooled, so steady play allocates nothing
+  // for them. The pool puts back names, flags, poses and components; these put back the rest.
+  eng.register_pooled_template(
+      coins::kCoin, [] { return build_coin(); },
+      [](GameObject* o) {
+        if (auto* b = o->get<Chekdestroi>()) {
+          b->speed = 10;
+          b->coin = nullptr;
+          b->rotaychidcoi = false;
+          b->alow = false;
+        }
+        // The long trail's last coin had its sphere moved forward.
+        auto* s = o->get<engine::SphereCollider>();
+        if (s && s->center() != vec3(0)) s->set_center(vec3(0));
+      });
+  eng.register_pooled_template(
+      coins::kSparkle, [] { return build_sparkle(); },
+      [](GameObject* o) {
+        if (auto* b = o->get<engine::ParticleBurst>()) b->restart();
+      });
 }
 
 void build_coin_objects(Makesupway& generator) {
