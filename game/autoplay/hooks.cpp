@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/driver.h"
@@ -15,6 +18,7 @@
 #include "game/chase/ViewClear.h"
 #include "game/chase/emty.h"
 #include "game/chase/folow.h"
+#include "game/data/managerdata.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/UImanager.h"
 #include "game/track/Makesupway.h"
@@ -88,6 +92,51 @@ engine::GameObject* look_up(T* owner, const Field<T> (&table)[N], const std::str
   return nullptr;
 }
 
+// The power-ups on, each with the seconds left on its clock; the jetpack has none (its trail
+// ends it), nor has a timed one in the moment its clock hands over to a restarted one.
+nlohmann::json powerups_on() {
+  nlohmann::json out = nlohmann::json::object();
+  const UImanager* ui = UImanager::uimanager.get();
+  using Clock = UImanager::PowerUpClock;
+  const std::pair<const char*, bool> on[] = {
+      {"van", ManageritemFlags::van},        {"hutcoin", ManageritemFlags::hutcoin},
+      {"x2coin", ManageritemFlags::x2coin},  {"gun", ManageritemFlags::gun},
+      {"giay", ManageritemFlags::giay},      {"baylongcoin", ManageritemFlags::baylongcoin},
+      {"baycoin", ManageritemFlags::baycoin}};
+  const Clock* clocks[] = {ui ? &ui->clock_van : nullptr,
+                           ui ? &ui->clock_hut : nullptr,
+                           ui ? &ui->clock_x2 : nullptr,
+                           ui ? &ui->clock_gun : nullptr,
+                           ui ? &ui->clock_giay : nullptr,
+                           ui ? &ui->clock_bay : nullptr,
+                           nullptr};
+  const double now = engine::time::now();
+  for (size_t i = 0; i < std::size(on); ++i) {
+    if (!on[i].second) continue;
+    const Clock* c = clocks[i];
+    out[on[i].first] = c && c->ends_at > 0 ? nlohmann::json(std::max(0.0, c->ends_at - now)) : nlohmann::json(nullptr);
+  }
+  return out;
+}
+
+// What the player holds, read from the saved values each time. A mystery box is no stored
+// stock: one picked up waits in its flag to be opened at the end of the run.
+nlohmann::json stock() {
+  nlohmann::json out = {{"mystery_boxes", ManageritemFlags::box ? 1 : 0}};
+  if (managerdata* d = managerdata::manager.get()) {
+    out["hoverboards"] = d->getvan();
+    out["headstarts"] = d->GetFly();
+    out["keys"] = d->getkey();
+  }
+  return out;
+}
+
+void add_coins_and_powerups(nlohmann::json& out) {
+  out["coins"] = UImanagerShared::coin_;
+  out["powerups"] = powerups_on();
+  out["stock"] = stock();
+}
+
 }  // namespace
 
 engine::GameObject* field_object(const std::string& name) {
@@ -137,6 +186,7 @@ void dump_state(nlohmann::json& out) {
     }
     out["panels"] = std::move(panels);
   }
+  add_coins_and_powerups(out);
 }
 
 void trace_state(nlohmann::json& out) {
@@ -201,6 +251,7 @@ void trace_state(nlohmann::json& out) {
     if (value) flags.push_back(name);
   }
   out["flags"] = std::move(flags);
+  add_coins_and_powerups(out);
 }
 
 void install_hooks(engine::GameHooks& hooks) {

@@ -614,6 +614,9 @@ void UImanager::LoadDataSound() {
 // ---------------------------------------------------------------------------------------------
 // Power-up timers
 
+// One tick of a power-up's clock, one step of its bar.
+constexpr double kTick = 0.1;
+
 int UImanager::Getvalueslider(int value) { return value * 30 + 100; }
 
 void UImanager::show_bar(const engine::Ref<engine::Slider>& bar, const ObjRef& panel, bool on) {
@@ -630,19 +633,24 @@ Routine UImanager::timed_power_up(Timed which) {
   bool* flag = nullptr;
   engine::Ref<engine::Slider>* bar = nullptr;
   ObjRef* panel = nullptr;
+  PowerUpClock* clock = nullptr;
   const char* name = "";
   switch (which) {
     case Timed::magnet:
       flag = &ManageritemFlags::hutcoin, bar = &timeriteamhut, panel = &panelsliderhut, name = "hutcoin";
+      clock = &clock_hut;
       break;
     case Timed::x2coin:
       flag = &ManageritemFlags::x2coin, bar = &timeriteamx2, panel = &panelsliderx2, name = "x2coin";
+      clock = &clock_x2;
       break;
     case Timed::gun:
       flag = &ManageritemFlags::gun, bar = &timeritemgun, panel = &panelslidergun, name = "gun";
+      clock = &clock_gun;
       break;
     case Timed::giay:
       flag = &ManageritemFlags::giay, bar = &timeriteamgiay, panel = &panelslidergiay, name = "giay";
+      clock = &clock_giay;
       break;
   }
   if (*flag) {
@@ -682,10 +690,12 @@ Routine UImanager::timed_power_up(Timed which) {
   }
   const unsigned epoch = slider_epoch;
   for (int counter = 0; counter < ticks; ++counter) {
+    clock->ends_at = engine::time::now() + (ticks - counter) * kTick;
     if (*bar && epoch == slider_epoch) (*bar)->set_value((*bar)->value() + 1);
-    co_await wait_seconds(0.1);
+    co_await wait_seconds(kTick);
     if (!*flag) break;
   }
+  clock->ends_at = 0;
   show_bar(*bar, *panel, false);
   if (Playermuving* p = runner()) p->stopanimationitem(name, name);
 }
@@ -710,10 +720,12 @@ Routine UImanager::delayslideritem() {
   }
   const unsigned epoch = slider_epoch;
   for (int counter = 0; counter < kTicks; ++counter) {
+    clock_van.ends_at = engine::time::now() + (kTicks - counter) * kTick;
     if (timeriteam && epoch == slider_epoch) timeriteam->set_value(timeriteam->value() + 1);
-    co_await wait_seconds(0.1);
+    co_await wait_seconds(kTick);
     if (!ManageritemFlags::van || ManageritemFlags::baylongcoin) break;
   }
+  clock_van.ends_at = 0;
   show_bar(timeriteam, panelslidervan, false);
   if (alowdelay) {
     if (Playermuving* p = runner()) p->stopanimationitem("van", "van");
@@ -730,16 +742,21 @@ Routine UImanager::delayslideritembay() {
   }
   show_bar(timeriteam, panelslidervan, false);
   const unsigned epoch = slider_epoch;
+  constexpr double kTail = 3;
   for (int counter = 0;;) {
+    clock_bay.ends_at = engine::time::now() + (ticks - counter) * kTick + kTail;
     if (timeriteambay && epoch == slider_epoch) timeriteambay->set_value(timeriteambay->value() + 1);
-    co_await wait_seconds(0.1);
+    co_await wait_seconds(kTick);
     if (!ManageritemFlags::baylongcoin) {
+      clock_bay.ends_at = 0;
       show_bar(timeriteambay, panelsliderbay, false);
       co_return;
     }
     if (++counter >= ticks) break;
   }
-  co_await wait_seconds(3);
+  clock_bay.ends_at = engine::time::now() + kTail;
+  co_await wait_seconds(kTail);
+  clock_bay.ends_at = 0;
   // The trail's last coin may have ended the flight meanwhile; ending it again would switch
   // gravity back on under whatever flies next.
   if (ManageritemFlags::baylongcoin) {

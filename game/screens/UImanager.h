@@ -95,6 +95,12 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   int valuex2 = 0;  // the magnet bar's tick count
   // Bumped by DeleteAllSlider: a timer begun before it leaves its bar where it stands.
   unsigned slider_epoch = 0;
+  // The game time each power-up's clock runs out (the long flight's 3 s after its full bar
+  // included), kept by the timers for the trace and the dump; 0 while none runs.
+  struct PowerUpClock {
+    double ends_at = 0;
+  };
+  PowerUpClock clock_van, clock_hut, clock_x2, clock_gun, clock_giay, clock_bay;
   bool buyitemboxintheshop = false;
   int checkthedie = 0;
   int needkey = 0;
