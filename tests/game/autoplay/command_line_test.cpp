@@ -264,7 +264,10 @@ TEST_F(CommandLineTest, DumpObjectShowsChildrenAngleAndTheAnimator) {
   EXPECT_TRUE(has_camera) << rig.at("children");
 }
 
-TEST_F(CommandLineTest, ScreenshotsEveryNFramesAreNumberedPictures) {
+// Pictures need GL: its own suite, so the GL label (and its sanitizer settings) reach it.
+class CommandLinePictures : public CommandLineTest {};
+
+TEST_F(CommandLinePictures, ScreenshotsEveryNFramesAreNumberedPictures) {
   const fs::path shots = dir.path() / "shots";
   const Ran r = run(data() + "--frames 90 --screenshots-every 30 '" + shots.string() + "'");
   ASSERT_EQ(r.code, 0) << r.out;
