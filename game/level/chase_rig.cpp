@@ -190,11 +190,11 @@ void build_reach_points(GameObject* runner, GameObject* chaser) {
 int SmoothRunnerDraw::hook() {
   auto* body = game_object()->get<engine::Rigidbody>();
   if (!body) return 0;
-  std::vector<engine::MeshRenderer*> renderers;
-  game_object()->get_all_in_children(renderers, true);
+  renderers_.clear();
+  game_object()->get_all_in_children(renderers_, true);
   children_seen_ = game_object()->child_count();
   int hooked = 0;
-  for (engine::MeshRenderer* r : renderers) {
+  for (engine::MeshRenderer* r : renderers_) {
     if (r->draw_pose) continue;
     engine::Ref<engine::Rigidbody> b(body);
     // The renderer owns this function, so `r` outlives every call.

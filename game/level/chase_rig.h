@@ -3,8 +3,10 @@
 // and intro animation; the chaser with the inspector and his dog; the grab points and hand goals
 // on the runner's characters; the runner's smooth drawing between physics steps.
 #include <memory>
+#include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/game_object.h"
 
 namespace game::level {
@@ -39,6 +41,8 @@ class SmoothRunnerDraw : public engine::Behaviour {
 
  private:
   size_t children_seen_ = 0;
+  // Kept between calls: pickups add and drop gear under the runner all through a run.
+  std::vector<engine::MeshRenderer*> renderers_;
 };
 
 // Without the screens nobody starts the hand-over: once a run is on, this does.

@@ -221,8 +221,14 @@ std::vector<std::string> item_draw_names() {
 void register_item_templates(engine::Engine& eng) {
   // The tokens are baked from the icons: without them they would be bare rings.
   register_icons();
+  // Laid at most placements and taken or swept soon after: pooled like the coins, so steady play
+  // builds no meshes or bodies for them. The pool restores poses and flags; start finds the model again.
   for (const ItemKind& k : kKinds) {
-    eng.register_template(item_template_name(k.drawname), [&k] { return build_item(k); });
+    eng.register_pooled_template(
+        item_template_name(k.drawname), [&k] { return build_item(k); },
+        [](GameObject* o) {
+          if (auto* b = o->get<Intheitem>()) b->con = nullptr;
+        });
   }
 }
 
