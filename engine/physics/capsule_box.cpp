@@ -91,26 +91,6 @@ Touch inside_touch(const btVector3& a, const btVector3& b, const btVector3& h, b
 
 }  // namespace
 
-CapsuleBoxAlgorithm::CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                                         const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                         bool swapped)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), swapped_(swapped) {
-  const btCollisionObject* o0 = body0->getCollisionObject();
-  const btCollisionObject* o1 = body1->getCollisionObject();
-  if (m_dispatcher->needsCollision(o0, o1)) {
-    manifold_ = m_dispatcher->getNewManifold(o0, o1);
-    own_manifold_ = true;
-  }
-}
-
-CapsuleBoxAlgorithm::~CapsuleBoxAlgorithm() {
-  if (own_manifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void CapsuleBoxAlgorithm::getAllContactManifolds(btManifoldArray& out) {
-  if (own_manifold_ && manifold_) out.push_back(manifold_);
-}
-
 void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                            const btDispatcherInfo&, btManifoldResult* result) {
   if (!manifold_) return;
@@ -150,13 +130,6 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     add(inside_touch(a, b, h, r));
   }
   if (own_manifold_) result->refreshContactPoints();
-}
-
-btCollisionAlgorithm* CapsuleBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(
-    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-    const btCollisionObjectWrapper* body1) {
-  void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
-  return new (mem) CapsuleBoxAlgorithm(ci, body0, body1, m_swapped);
 }
 
 }  // namespace engine::detail

@@ -53,26 +53,6 @@ Touch touch(const btVector3& p, const btVector3& h, btScalar r) {
 
 }  // namespace
 
-SphereBoxAlgorithm::SphereBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                                       const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                       bool swapped)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), swapped_(swapped) {
-  const btCollisionObject* o0 = body0->getCollisionObject();
-  const btCollisionObject* o1 = body1->getCollisionObject();
-  if (m_dispatcher->needsCollision(o0, o1)) {
-    manifold_ = m_dispatcher->getNewManifold(o0, o1);
-    own_manifold_ = true;
-  }
-}
-
-SphereBoxAlgorithm::~SphereBoxAlgorithm() {
-  if (own_manifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void SphereBoxAlgorithm::getAllContactManifolds(btManifoldArray& out) {
-  if (own_manifold_ && manifold_) out.push_back(manifold_);
-}
-
 void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                           const btDispatcherInfo&, btManifoldResult* result) {
   if (!manifold_) return;
@@ -94,13 +74,6 @@ void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     result->addContactPoint(-n, box_tr(t.on_box + t.normal * (t.separation)), t.separation);
   }
   if (own_manifold_) result->refreshContactPoints();
-}
-
-btCollisionAlgorithm* SphereBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                                               const btCollisionObjectWrapper* body0,
-                                                                               const btCollisionObjectWrapper* body1) {
-  void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereBoxAlgorithm));
-  return new (mem) SphereBoxAlgorithm(ci, body0, body1, m_swapped);
 }
 
 }  // namespace engine::detail
