@@ -30,6 +30,7 @@
 #include <SDL2/SDL.h>
 
 #include "bench/alloc_count.h"
+#include "bench/whole_game.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -57,18 +58,6 @@ struct Probe : engine::Subsystem {
   void frame_begin() override { begin = clock_type::now(); }
   void render() override { render_begin = clock_type::now(); }
 };
-
-bool press(const std::string& name) {
-  engine::GameObject* o = game::autoplay::field_object(name);
-  if (engine::Button* b = o ? o->get<engine::Button>() : nullptr) return b->click();
-  return engine::click_button(name);
-}
-
-long peak_rss_kb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
 
 double mean_of(const std::vector<double>& v) {
   double s = 0;
@@ -134,7 +123,7 @@ int main(int argc, char** argv) {
     game::autoplay::install_hooks(hooks);
     eng.load_scene_now("mainlv");
     auto bot = hooks.make_autoplayer();
-    const engine::Autoplayer::Press pressing = press;
+    const engine::Autoplayer::Press pressing = bench::press;
     constexpr double dt = 1.0 / 60.0;
 
     std::vector<double> wall, simulation, submission, finish;
@@ -161,7 +150,7 @@ int main(int argc, char** argv) {
       const auto t2 = clock_type::now();
       const uint64_t a1 = bench::allocations();
       ++frames;
-      if (frames == 1) rss_before_drawing = peak_rss_kb();
+      if (frames == 1) rss_before_drawing = bench::peak_rss_kb();
       if (!game::PlayermuvingShared::isplay || eng.time().time < warm_until) continue;
       const engine::RenderStats& st = engine::renderer().stats();
       wall.push_back(seconds_between(t0, t2));
@@ -212,7 +201,7 @@ int main(int argc, char** argv) {
       std::printf("CPU per frame: simulation %.2f ms, submission %.2f ms; swap and glFinish %.2f ms\n",
                   mean_of(simulation) * 1e3, mean_of(submission) * 1e3, mean_of(finish) * 1e3);
       std::printf("peak memory: %.1f MB (%.1f MB before the first frame was drawn)\n",
-                  static_cast<double>(peak_rss_kb()) / 1024.0, static_cast<double>(rss_before_drawing) / 1024.0);
+                  static_cast<double>(bench::peak_rss_kb()) / 1024.0, static_cast<double>(rss_before_drawing) / 1024.0);
       std::printf("heap allocations per frame, the driver's included: %.2f\n", static_cast<double>(allocations) / n);
       std::sort(worst_frame.begin(), worst_frame.end(),
                 [](const Cost& a, const Cost& b) { return a.triangles > b.triangles; });

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/alloc_count.h"
+#include "bench/whole_game.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -59,18 +60,6 @@ struct Probe : engine::Subsystem {
   void animation_pass(float, float) override { updates_done = clock_type::now(); }
 };
 
-bool press(const std::string& name) {
-  engine::GameObject* o = game::autoplay::field_object(name);
-  if (engine::Button* b = o ? o->get<engine::Button>() : nullptr) return b->click();
-  return engine::click_button(name);
-}
-
-long peak_rss_kb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +92,7 @@ int main(int argc, char** argv) {
   game::autoplay::install_hooks(hooks);
   eng.load_scene_now("mainlv");
   auto bot = hooks.make_autoplayer();
-  const engine::Autoplayer::Press pressing = press;
+  const engine::Autoplayer::Press pressing = bench::press;
   constexpr double dt = 1.0 / 60.0;
 
   if (fixed_frames >= 0) {
@@ -172,7 +161,7 @@ int main(int argc, char** argv) {
   std::printf("heap allocations per frame in steady play: %.2f (%llu over %llu frames)\n",
               steady_frames ? static_cast<double>(allocs_steady) / static_cast<double>(steady_frames) : 0.0,
               static_cast<unsigned long long>(allocs_steady), static_cast<unsigned long long>(steady_frames));
-  std::printf("peak memory: %.1f MB\n", static_cast<double>(peak_rss_kb()) / 1024.0);
+  std::printf("peak memory: %.1f MB\n", static_cast<double>(bench::peak_rss_kb()) / 1024.0);
   if (const engine::PhysicsWorld* w = engine::physics()) {
     const engine::PhysicsWorld::Stats st = w->stats();
     std::printf("physics at the end: %zu objects (%zu active), %zu pairs looked at closely, %zu touching\n", st.objects,
