@@ -1,8 +1,10 @@
 // The power-up clocks and their bars, restarts, the freeze at a revival, and the headstart
 // button.
+#include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/runner/GunShooterControl.h"
 #include "tests/game/runner/powerup_fixture.h"
 
@@ -167,6 +169,31 @@ TEST_F(Headstart, TwoTapsWithinASecondSpendOne) {
   EXPECT_TRUE(ManageritemFlags::baylongcoin);
   EXPECT_TRUE(ManageritemFlags::usingbayitembuy);
   EXPECT_EQ(ui->CountItemFly->text, "1");
+}
+
+TEST_F(Headstart, TapPlaysTheClicAnimationUntilOfferedAgain) {
+  ui->panelcoin->set_active(true);  // the in-run display, where the button lives
+  ui->showitembuyflylong();
+  auto* anim = ui->panelshowitem->get<engine::Animator>();
+  const auto* rect = ui->btnitemfly->get<engine::UIRect>();
+  ASSERT_TRUE(anim && rect);
+  frames(2);
+  EXPECT_EQ(anim->current_state(), "idle");
+  EXPECT_FLOAT_EQ(rect->alpha, 1.0f);
+  ui->ClicOnFly();
+  ASSERT_EQ(data().GetFly(), 1);
+  seconds(0.1);
+  EXPECT_EQ(anim->current_state(), "clic");
+  EXPECT_GT(rect->scale.x, 1.05f) << "it swells under the finger first";
+  seconds(0.5);
+  EXPECT_LT(rect->scale.x, 0.01f) << "then it is gone with the flight";
+  EXPECT_LT(rect->alpha, 0.01f);
+  // Play again offers the one headstart left: the button is back as it was.
+  ui->OnOpenFlyAgain();
+  frames(2);
+  EXPECT_EQ(anim->current_state(), "idle");
+  EXPECT_FLOAT_EQ(rect->scale.x, 1.0f);
+  EXPECT_FLOAT_EQ(rect->alpha, 1.0f);
 }
 
 TEST_F(Headstart, NoneSpentDuringTheFlightItStarted) {
