@@ -60,9 +60,13 @@ int managerdata::saturating_add(int a, int b) {
 
 int managerdata::get_int(const std::string& key) { return db().get_int(key, 0); }
 
+void managerdata::commit() {
+  if (batch_depth_ == 0) db().flush();
+}
+
 void managerdata::store_int(const std::string& key, int value) {
   db().set_int(key, value);
-  db().flush();
+  commit();
 }
 
 void managerdata::add_int(const std::string& key, int amount) { store_int(key, saturating_add(get_int(key), amount)); }
@@ -126,13 +130,28 @@ int managerdata::Getprice(int valuelv) {
 std::string managerdata::Getnowcharacter() { return db().get_string("nowcharacter"); }
 void managerdata::Setnowcharacter(const std::string& value) {
   db().set_string("nowcharacter", value);
-  db().flush();
+  commit();
 }
 std::string managerdata::Getvanuser() { return db().get_string("selectedvan"); }
 void managerdata::Savevanuser(const std::string& value) {
   db().set_string("selectedvan", value);
-  db().flush();
+  commit();
 }
+bool managerdata::buy(int price, const std::function<void()>& grant) {
+  if (price < 0 || Getcoin() < price) return false;
+  struct Batch {
+    Batch() { ++batch_depth_; }
+    ~Batch() { --batch_depth_; }
+  };
+  {
+    const Batch batch;
+    savecoin(-price);
+    if (grant) grant();
+  }
+  commit();
+  return true;
+}
+
 int managerdata::Getvanchinh() { return get_int("vanchinh"); }
 void managerdata::Savevanchinh(int value) { store_int("vanchinh", value); }
 int managerdata::Getvantron() { return get_int("vantron"); }

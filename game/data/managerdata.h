@@ -2,6 +2,7 @@
 // The saved progress: writes the first-start defaults and offers one accessor per stored key.
 // Nothing is cached: every read goes to the store and every write is flushed at once.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,12 +105,20 @@ class managerdata : public engine::Behaviour {
   // Saturating add: a count never wraps around past the ends of a 32-bit int.
   static int saturating_add(int a, int b);
 
+  // A purchase: `price` coins leave the balance and `grant` stores what was bought (through the
+  // setters above), all in one flush, so a crash keeps both or neither. With fewer coins than
+  // the price, or a negative price, nothing is written and the answer is false.
+  bool buy(int price, const std::function<void()>& grant);
+
  private:
   static int get_int(const std::string& key);
   static void store_int(const std::string& key, int value);
   static void add_int(const std::string& key, int amount);
   static void default_int(const std::string& key, int value);
   static void default_string(const std::string& key, const std::string& value);
+  // Flushes now, or at the end of the purchase under way.
+  static void commit();
+  static inline int batch_depth_ = 0;
 };
 
 }  // namespace game

@@ -83,6 +83,39 @@ TEST_F(ManagerdataTest, EveryWriteIsOnDiskAtOnce) {
   EXPECT_EQ(other.get_string("selectedvan"), "vantron");
 }
 
+TEST_F(ManagerdataTest, APurchaseReachesTheDiskInOneFlush) {
+  managerdata* m = launch();
+  m->savecoin(500);
+  const auto on_disk = [&](const char* key) {
+    engine::Store other;
+    EXPECT_TRUE(other.open(path()));
+    return other.get_int(key);
+  };
+  // Refused: nothing written, nothing granted.
+  for (int price : {501, -1}) {
+    bool granted = false;
+    EXPECT_FALSE(m->buy(price, [&] { granted = true; })) << price;
+    EXPECT_FALSE(granted) << price;
+    EXPECT_EQ(m->Getcoin(), 500) << price;
+  }
+  // At the exact price: while the purchase is being written the file still holds the balance
+  // before it and nothing bought; afterwards it holds both changes.
+  EXPECT_TRUE(m->buy(500, [&] {
+    m->SetCharacternvchinh(1);
+    m->Setnowcharacter("nvchinh");
+    EXPECT_EQ(on_disk("coin"), 500);
+    EXPECT_EQ(on_disk("nvchinh"), 0);
+  }));
+  EXPECT_EQ(on_disk("coin"), 0);
+  EXPECT_EQ(on_disk("nvchinh"), 1);
+  engine::Store other;
+  ASSERT_TRUE(other.open(path()));
+  EXPECT_EQ(other.get_string("nowcharacter"), "nvchinh");
+  // Writes after the purchase are flushed one by one again.
+  m->savekey(2);
+  EXPECT_EQ(on_disk("key"), 2);
+}
+
 TEST_F(ManagerdataTest, BestScoreOnlyWhenStrictlyGreater) {
   managerdata* m = launch();
   struct Step {
