@@ -10,6 +10,10 @@ namespace game {
 namespace {
 engine::Store& db() { return engine::store(); }
 
+// Purchases under way: their writes wait for one flush at the end. Always back to 0 when none
+// is (a purchase cannot outlive its call), so no reset between games is needed.
+int batch_depth = 0;
+
 constexpr std::string_view kOtherKeys[] = {"key",
                                            "coin",
                                            "coinmuving",
@@ -61,7 +65,7 @@ int managerdata::saturating_add(int a, int b) {
 int managerdata::get_int(const std::string& key) { return db().get_int(key, 0); }
 
 void managerdata::commit() {
-  if (batch_depth_ == 0) db().flush();
+  if (batch_depth == 0) db().flush();
 }
 
 void managerdata::store_int(const std::string& key, int value) {
@@ -140,8 +144,8 @@ void managerdata::Savevanuser(const std::string& value) {
 bool managerdata::buy(int price, const std::function<void()>& grant) {
   if (price < 0 || Getcoin() < price) return false;
   struct Batch {
-    Batch() { ++batch_depth_; }
-    ~Batch() { --batch_depth_; }
+    Batch() { ++batch_depth; }
+    ~Batch() { --batch_depth; }
   };
   {
     const Batch batch;

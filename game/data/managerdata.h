@@ -118,7 +118,6 @@ class managerdata : public engine::Behaviour {
   static void default_string(const std::string& key, const std::string& value);
   // Flushes now, or at the end of the purchase under way.
   static void commit();
-  static inline int batch_depth_ = 0;
 };
 
 }  // namespace game
