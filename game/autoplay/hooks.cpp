@@ -213,11 +213,22 @@ void trace_state(nlohmann::json& out) {
     r["screen_x"] = nullptr;
     r["screen_y"] = nullptr;
     r["blocked_by"] = nullptr;
+    r["screen_body"] = nullptr;
     if (cam) {
       const float w = static_cast<float>(engine::screen_width()), h = static_cast<float>(engine::screen_height());
       const glm::vec3 s = cam->world_to_screen(ViewClear::body_centre(*p), {w, h});
       r["screen_x"] = s.x / w;
       r["screen_y"] = s.y / h;
+      // The box round his whole body, feet to head, as [left, bottom, right, top] on the same scale.
+      const glm::vec3 c = ViewClear::body_centre(*p), half = ViewClear::body_half_size(*p);
+      glm::vec2 lo(1e9f), hi(-1e9f);
+      for (int k = 0; k < 8; ++k) {
+        const glm::vec3 corner = c + half * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+        const glm::vec2 at = glm::vec2(cam->world_to_screen(corner, {w, h})) / glm::vec2(w, h);
+        lo = glm::min(lo, at);
+        hi = glm::max(hi, at);
+      }
+      r["screen_body"] = {lo.x, lo.y, hi.x, hi.y};
       if (engine::MeshRenderer* b = ViewClear::first_blocking(cam->transform().position(), *p))
         r["blocked_by"] = b->game_object()->name();
     }

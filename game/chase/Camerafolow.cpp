@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "game/chase/Perencamera.h"
+#include "game/chase/ViewClear.h"
 #include "game/data/Soundmanager.h"
 #include "game/not_built_yet.h"
 #include "game/runner/Playermuving.h"
@@ -84,6 +87,13 @@ void Camerafolow::late_update() {
       }
     }
   }
+  turn_to_look_at(runner);
+  // Even where the view holds still (high on a long flight) it never loses the hero.
+  if (runner && Playermuving::isplay && pinned_) keep_in_frame(*runner);
+}
+
+void Camerafolow::turn_to_look_at(const Playermuving* runner) {
+  engine::Transform& t = transform();
   if (runner && runner->transform().position().z <= -2) return;
   if (ManageritemFlags::baylongcoin && runner && runner->transform().position().y >= 12) return;
   if (!tagetlockat) return;
@@ -94,6 +104,64 @@ void Camerafolow::late_update() {
   const glm::quat goal = t.rotation();
   const float k = std::clamp(speed * static_cast<float>(engine::time::delta()), 0.0f, 1.0f);
   t.set_rotation(glm::slerp(from, goal, k));
+}
+
+void Camerafolow::keep_in_frame(const Playermuving& runner) {
+  if (!camera_ || camera_->orthographic) return;
+  const int w = engine::screen_width(), h = engine::screen_height();
+  if (w <= 0 || h <= 0) return;
+  const float tan_v = std::tan(glm::radians(camera_->fov) * 0.5f);
+  const float tan_h = tan_v * static_cast<float>(w) / static_cast<float>(h);
+  const glm::vec3 centre = ViewClear::body_centre(runner), half = ViewClear::body_half_size(runner);
+  engine::Transform& t = transform();
+  // Angles of a point off the view axis, up and across.
+  // The angles off the view axis, up and across, of the corners of the box round his body.
+  struct Spread {
+    float low = 10, high = -10, left = 10, right = -10;
+  };
+  const auto spread = [&] {
+    Spread s;
+    const glm::quat inv = glm::inverse(t.rotation());
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec3 corner = centre + half * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+      const glm::vec3 c = inv * (corner - t.position());
+      const float up = std::atan2(c.y, c.z), across = std::atan2(c.x, c.z);
+      s.low = std::min(s.low, up);
+      s.high = std::max(s.high, up);
+      s.left = std::min(s.left, across);
+      s.right = std::max(s.right, across);
+    }
+    return s;
+  };
+  const float up_limit = std::atan(kKeepOutline * tan_v);
+  const float mid_limit = std::atan(kKeepAcross * tan_h), edge_limit = std::atan(kKeepOutline * tan_h);
+  // Two passes: each turn moves the other axis's angles a little.
+  for (int pass = 0; pass < 2; ++pass) {
+    const Spread a = spread();
+    float pitch = 0;  // positive tips the view down
+    if (a.high - a.low > 2 * up_limit) {
+      pitch = -(a.high + a.low) * 0.5f;
+    } else if (a.low < -up_limit) {
+      pitch = -up_limit - a.low;
+    } else if (a.high > up_limit) {
+      pitch = up_limit - a.high;
+    }
+    if (pitch != 0) t.set_rotation(t.rotation() * glm::angleAxis(pitch, glm::vec3(1, 0, 0)));
+
+    const glm::vec3 c = glm::inverse(t.rotation()) * (centre - t.position());
+    const float mid = std::atan2(c.x, c.z);
+    const Spread b = spread();
+    float yaw = 0;  // positive turns the view right
+    if (mid > mid_limit) {
+      yaw = mid - mid_limit;
+    } else if (mid < -mid_limit) {
+      yaw = mid + mid_limit;
+    }
+    if (b.right - yaw > edge_limit) yaw = b.right - edge_limit;
+    if (b.left - yaw < -edge_limit) yaw = b.left + edge_limit;
+    if (yaw != 0) t.set_rotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * t.rotation());
+    if (pitch == 0 && yaw == 0) break;
+  }
 }
 
 void Camerafolow::Intanceectff() {

@@ -14,6 +14,8 @@ class Camera;
 
 namespace game {
 
+class Playermuving;
+
 class Camerafolow : public engine::Behaviour {
  public:
   static inline engine::Ref<Camerafolow> camfolowplayer;
@@ -22,10 +24,17 @@ class Camerafolow : public engine::Behaviour {
   // Render layer 10 (small trackside clutter) is only drawn this close.
   static constexpr int kNearLayer = 10;
   static constexpr float kNearLayerDistance = 15;
-  // The view is chosen by how wide it is: in portrait all three lanes and a margin either side
-  // stay in the picture. Landscape keeps at least this tall a view.
-  static constexpr float kHorizontalFov = 80.0f;
+  // The view is chosen by the picture's shape. In portrait the angle across holds all three lanes
+  // and a margin at the hero's distance and little more, so that he is as large as that allows;
+  // wider pictures keep at least this tall a view.
+  static constexpr float kHorizontalFov = 62.0f;
   static constexpr float kMinVerticalFov = 60.0f;
+  // Where in the picture the hero is kept while running, as fractions of the half-width and
+  // half-height from the centre: the middle of his body across, his outline (feet to head) all
+  // round. The look-at's damped turn lags a drop from a roof or a lane change; the camera turns
+  // on past it just enough to keep him there.
+  static constexpr float kKeepAcross = 0.6f;
+  static constexpr float kKeepOutline = 0.9f;
   static constexpr float kMaxVerticalFov = 115.0f;
   static constexpr float kMenuFov = 60.0f;
   // The switch from the intro's last pose to the anchor (and the rig's lock onto the runner's z
@@ -59,6 +68,8 @@ class Camerafolow : public engine::Behaviour {
   bool settled() const { return pinned_ && blend_t_ >= kHandOverBlend && fov_t_ >= kHandOverBlend; }
 
  private:
+  void turn_to_look_at(const Playermuving* runner);
+  void keep_in_frame(const Playermuving& runner);
   engine::Ref<engine::Camera> camera_;
   bool pinned_ = false;
   glm::vec3 blend_from_{0.0f};  // the camera's offset from the anchor when the easing (re)started

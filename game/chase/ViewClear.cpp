@@ -30,6 +30,12 @@ glm::vec3 ViewClear::body_centre(const Playermuving& p) {
 
 glm::vec3 ViewClear::chest(const Playermuving& p) { return body_centre(p) + glm::vec3(0, 0.35f, 0); }
 
+glm::vec3 ViewClear::body_half_size(const Playermuving& p) {
+  if (!p.capsule) return {0.46f, 0.885f, 0.46f};
+  const float r = p.capsule->radius();
+  return {r, std::max(p.capsule->height() * 0.5f, r), r};
+}
+
 bool ViewClear::counts_as_blocking(const engine::MeshRenderer& r) {
   return r.material.kind == engine::Material::Kind::opaque && is_scenery(r);
 }

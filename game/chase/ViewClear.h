@@ -26,6 +26,8 @@ class ViewClear : public engine::Behaviour {
   // The middle of the hero's body (the capsule's centre) and his chest.
   static glm::vec3 body_centre(const Playermuving& p);
   static glm::vec3 chest(const Playermuving& p);
+  // Half the size of the box round his body, feet to head (the capsule, standing or rolling).
+  static glm::vec3 body_half_size(const Playermuving& p);
   // What hides the hero's chest from `eye`: the first solid drawn piece, not counting what is
   // faded, the hero's own model and gear, or anything carried by the camera (lens effects).
   static engine::MeshRenderer* first_blocking(const glm::vec3& eye, const Playermuving& p);

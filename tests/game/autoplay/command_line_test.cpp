@@ -175,15 +175,22 @@ std::vector<nlohmann::json> read_lines(const fs::path& path) {
   return out;
 }
 
-class TracedRun : public CommandLineTest, public ::testing::WithParamInterface<int> {};
+struct Shot {
+  int seed, width, height;
+};
 
-// Three minutes of the built-in player, frame by frame: the hero stays well inside the picture
-// once the hand-over has eased in, nothing solid hides him for more than a quarter second, and the
-// score never reads below zero.
+class TracedRun : public CommandLineTest, public ::testing::WithParamInterface<Shot> {};
+
+// Three minutes of the built-in player, frame by frame, in portrait and landscape: once the
+// hand-over has eased in, the middle of the hero stays well inside the picture and the whole of
+// him, feet to head, on it; nothing solid hides him for more than a quarter second; the score
+// never reads below zero.
 TEST_P(TracedRun, TheHeroStaysInViewAndTheScoreNeverGoesNegative) {
+  const Shot shot = GetParam();
   const fs::path trace = dir.path() / "trace.jsonl";
-  const Ran r = run(data() + "--autoplay --seed " + std::to_string(GetParam()) + " --seconds 180 --trace '" +
-                    trace.string() + "'");
+  const Ran r =
+      run(data() + "--autoplay --seed " + std::to_string(shot.seed) + " --width " + std::to_string(shot.width) +
+          " --height " + std::to_string(shot.height) + " --seconds 180 --trace '" + trace.string() + "'");
   ASSERT_EQ(r.code, 0) << r.out;
   const auto lines = read_lines(trace);
   ASSERT_EQ(lines.size(), 180u * 60u);
@@ -202,6 +209,11 @@ TEST_P(TracedRun, TheHeroStaysInViewAndTheScoreNeverGoesNegative) {
       const float sx = runner.at("screen_x").get<float>();
       ASSERT_GE(sx, 0.15f) << "runner x " << runner.at("x");
       ASSERT_LE(sx, 0.85f) << "runner x " << runner.at("x");
+      const auto box = runner.at("screen_body").get<std::array<float, 4>>();
+      ASSERT_GE(box[0], 0.0f) << runner;
+      ASSERT_GE(box[1], 0.0f) << runner << l.at("camera");
+      ASSERT_LE(box[2], 1.0f) << runner;
+      ASSERT_LE(box[3], 1.0f) << runner << l.at("camera");
     }
     const double t = l.at("time").get<double>();
     if (runner.at("blocked_by").is_null()) {
@@ -215,7 +227,13 @@ TEST_P(TracedRun, TheHeroStaysInViewAndTheScoreNeverGoesNegative) {
   EXPECT_GT(followed, 150 * 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TracedRun, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(SeedsAndShapes, TracedRun,
+                         ::testing::Values(Shot{1, 540, 960}, Shot{2, 540, 960}, Shot{3, 540, 960}, Shot{1, 1280, 720},
+                                           Shot{2, 1280, 720}, Shot{3, 1280, 720}, Shot{5, 1920, 1080}),
+                         [](const ::testing::TestParamInfo<Shot>& i) {
+                           return "seed" + std::to_string(i.param.seed) + "_" + std::to_string(i.param.width) + "x" +
+                                  std::to_string(i.param.height);
+                         });
 
 }  // namespace
 
@@ -229,7 +247,7 @@ TEST_F(CommandLineTest, TraceWritesOneLinePerFrameWithTheRunnerCameraAndPanels) 
        {"frame", "time", "time_scale", "score", "isplay", "runner", "camera", "chaser_gap", "panels", "flags"}) {
     EXPECT_TRUE(lines.back().contains(k)) << k;
   }
-  for (const char* k : {"x", "y", "z", "screen_x", "screen_y", "blocked_by"}) {
+  for (const char* k : {"x", "y", "z", "screen_x", "screen_y", "screen_body", "blocked_by"}) {
     EXPECT_TRUE(lines.back().at("runner").contains(k)) << k;
   }
   EXPECT_EQ(lines.front().at("frame"), 1);

@@ -95,12 +95,16 @@ TEST_F(RigTest, LongFlightHighUpKeepsTheCameraTurnedItsWay) {
   engine::Transform& t = cam->transform();
   for (float y : {13.0f, 8.0f}) {
     SCOPED_TRACE(y);
+    // The camera settled over him, then turned a little off its aim (he stays well in the picture).
+    ManageritemFlags::baylongcoin = false;
+    hover({0, y, 0});
+    seconds(3);
     ManageritemFlags::baylongcoin = true;
     hover({0, y, 0}, {0, 5, 0});
-    t.set_euler_angles({0, 90, 0});
-    const glm::quat before = t.rotation();
+    t.set_rotation(glm::angleAxis(glm::radians(5.0f), glm::vec3(0, 1, 0)) * t.rotation());
+    const glm::vec3 before = t.forward();
     frames(1);
-    const bool kept = std::abs(glm::dot(before, t.rotation())) > 1 - 1e-6f;
+    const bool kept = glm::length(t.forward() - before) < 1e-5f;
     EXPECT_EQ(kept, y >= 12);
   }
 }
@@ -257,25 +261,66 @@ TEST_F(RigTest, HandOverIsEasedNotCut) {
   EXPECT_LT(worst, 0.6f);
 }
 
-TEST_F(RigTest, ThePortraitRunViewHoldsAllThreeLanes) {
+// Where the box round the hero's body lies in the picture: [left, bottom, right, top], 0 to 1.
+glm::vec4 body_on_screen(const engine::Camera& c, const Playermuving& p, glm::vec2 screen) {
+  const glm::vec3 mid = game::ViewClear::body_centre(p), half = game::ViewClear::body_half_size(p);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec3 corner = mid + half * glm::vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+    const glm::vec2 at = glm::vec2(c.world_to_screen(corner, screen)) / screen;
+    lo = glm::min(lo, at);
+    hi = glm::max(hi, at);
+  }
+  return {lo, hi};
+}
+
+TEST_F(RigTest, TheRunViewHoldsAllThreeLanesAndTheWholeHeroAtEveryShape) {
   build();
   following();
+  // As the hand-over leaves it.
+  rig->height = 3;
   const engine::Camera* c = cam->game_object()->get<engine::Camera>();
   ASSERT_TRUE(c);
-  for (glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1280, 720)}) {
+  for (glm::ivec2 size :
+       {glm::ivec2(540, 960), glm::ivec2(1080, 1920), glm::ivec2(1280, 720), glm::ivec2(1920, 1080)}) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     eng.set_screen_size(size.x, size.y);
-    seconds(1.0);
+    seconds(3.0);
     const glm::vec2 screen(size);
-    // The hero's lane and both others, with half a lane to spare, at the hero's distance.
-    for (float x : {-3.75f, 3.75f}) {
+    // The hero's lane and both others, with half a unit to spare, at the hero's distance.
+    for (float x : {-4.25f, 4.25f}) {
       const glm::vec3 at = c->world_to_screen({x, 0.8f, p->transform().position().z}, screen);
       EXPECT_GT(at.x, 0.0f) << x;
       EXPECT_LT(at.x, screen.x) << x;
     }
-    const float aspect = screen.x / screen.y;
-    const float across = 2.0f * glm::degrees(std::atan(std::tan(glm::radians(c->fov) * 0.5f) * aspect));
-    EXPECT_GE(across, game::Camerafolow::kHorizontalFov - 0.01f);
+    const glm::vec4 body = body_on_screen(*c, *p, screen);
+    EXPECT_GT(body.x, 0.0f);
+    EXPECT_GT(body.y, 0.0f);
+    EXPECT_LT(body.z, 1.0f);
+    EXPECT_LT(body.w, 1.0f);
+    // Not a speck in a wide view: in portrait no more than the lanes and their margin across.
+    EXPECT_GT(body.w - body.y, size.x < size.y ? 0.11f : 0.18f);
+  }
+}
+
+TEST_F(RigTest, AfterADropFromARoofTheWholeHeroStaysInTheLandscapePicture) {
+  build();
+  following();
+  rig->height = 3;
+  eng.set_screen_size(1280, 720);
+  const engine::Camera* c = cam->game_object()->get<engine::Camera>();
+  // On a roof long enough for the camera and its aim to settle up there.
+  hover({0, 4.0f, 0});
+  seconds(3);
+  // Down to the track in one step; the camera and the look-at come down at their damped rates.
+  hover({0, 0.8f, p->transform().position().z});
+  for (int i = 0; i < 120; ++i) {
+    frames(1);
+    const glm::vec4 body = body_on_screen(*c, *p, {1280, 720});
+    ASSERT_GE(body.y, 0.0f) << "frame " << i;
+    ASSERT_LE(body.w, 1.0f) << "frame " << i;
+    ASSERT_GE(body.x, 0.0f) << "frame " << i;
+    ASSERT_LE(body.z, 1.0f) << "frame " << i;
   }
 }
 
