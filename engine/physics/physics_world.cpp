@@ -518,8 +518,12 @@ void PhysicsWorld::push_bodies() {
       const Pose p = world_pose(t);
       b->seen_version_ = t.version();
       if (b->kinematic_) {
-        // Its moves are its motion: drawn from where it was to where it is now.
-        rb->setWorldTransform(to_bt(p.position, p.rotation));
+        // Its moves are its motion: drawn from where it was to where it is now. Bullet gives it
+        // the velocity from its last pose to this one, unless it is placed: then there is no
+        // last pose to come from.
+        const btTransform x = to_bt(p.position, p.rotation);
+        rb->setWorldTransform(x);
+        if (b->kinematic_motion_ == KinematicMotion::place) rb->setInterpolationWorldTransform(x);
         b->prev_ = b->cur_;
         b->cur_ = p;
       } else {

@@ -66,6 +66,8 @@ void Rigidbody::set_kinematic(bool on) {
   if (in_world_) world_->body_kinematic_changed(this);
 }
 
+void Rigidbody::set_kinematic_motion(KinematicMotion m) { kinematic_motion_ = m; }
+
 void Rigidbody::set_freeze_rotation(bool x, bool y, bool z) {
   freeze_ = glm::bvec3(x, y, z);
   if (in_world_) body_->setAngularFactor(btVector3(x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f));

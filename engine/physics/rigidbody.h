@@ -1,7 +1,8 @@
 #pragma once
 // A body the physics world moves: velocity, mass, gravity, forces. Dynamic bodies are moved by
 // Bullet and written back into their transform after each step; kinematic ones follow their
-// transform and push dynamic bodies out of the way.
+// transform and push dynamic bodies out of the way (or, placed rather than swept, stop them at
+// their faces like scenery does).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,13 @@ namespace engine {
 
 class Collider;
 class PhysicsWorld;
+
+// How a kinematic body's moves meet the dynamic bodies in its way.
+enum class KinematicMotion : uint8_t {
+  sweep,  // its move is its velocity: what it meets is carried along at its speed
+  place,  // each move is a teleport with no velocity, like moving a static collider: what it meets
+          // stops at its face, and stays touching it
+};
 
 enum class ForceMode : uint8_t {
   force,            // newtons, scaled by the step and the mass
@@ -53,6 +61,8 @@ class Rigidbody : public Component {
   void set_use_gravity(bool on);
   bool is_kinematic() const { return kinematic_; }
   void set_kinematic(bool on);
+  KinematicMotion kinematic_motion() const { return kinematic_motion_; }
+  void set_kinematic_motion(KinematicMotion m);
   // Frozen axes (world axes) take no turn from contacts, torques or angular velocity.
   void set_freeze_rotation(bool x, bool y, bool z);
   void set_freeze_rotation(bool all) { set_freeze_rotation(all, all, all); }
@@ -101,6 +111,7 @@ class Rigidbody : public Component {
   float mass_ = 1.0f;
   bool use_gravity_ = true;
   bool kinematic_ = false;
+  KinematicMotion kinematic_motion_ = KinematicMotion::sweep;
   bool interpolate_ = false;
   glm::bvec3 freeze_{false};
   float friction_ = 0, restitution_ = 0, linear_damping_ = 0, angular_damping_ = 0;

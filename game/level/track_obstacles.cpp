@@ -149,6 +149,14 @@ GameObject* moving_train() {
   o->add<Shipmuving>();
   o->add<TrainHorn>();
   GameObject* body = GameObject::create("tauchetdi", o);
+  // One kinematic body for all its faces: as it rolls, Bullet moves one box in its broadphase
+  // instead of re-placing five static ones every step. Placed, not swept: a runner meeting its
+  // front stops against it and dies, as against a standing train, rather than being shoved
+  // back at the train's speed.
+  auto* rb = body->add<engine::Rigidbody>();
+  rb->set_kinematic(true);
+  rb->set_kinematic_motion(engine::KinematicMotion::place);
+  rb->set_use_gravity(false);
   // The generator lifts a moving train to the height of the obstacle made before it (1.6 after
   // a carriage, 2.0 after a pole): the wheels reach down to the floor from 2.0, and from 1.6
   // they sink into the ballast. The faces go with the drawn carriage either way.

@@ -203,6 +203,39 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   EXPECT_GT(ball->transform().position().x, plough->transform.position().x + 0.9f);
 }
 
+TEST_F(RigidbodyTest, PlacedKinematicBodyStopsWhatItMeetsAtItsFaceLikeScenery) {
+  // Swept, the plough hands its 5 m/s to the ball; placed, it only puts the ball out of its way,
+  // which stays at its face, still, and touching it from first meeting on.
+  for (KinematicMotion motion : {KinematicMotion::sweep, KinematicMotion::place}) {
+    const bool placed = motion == KinematicMotion::place;
+    SCOPED_TRACE(placed ? "place" : "sweep");
+    GameObject* plough = object("plough", {0, 0, 0});
+    plough->add<BoxCollider>();
+    auto* body = plough->add<Rigidbody>();
+    body->set_kinematic(true);
+    body->set_kinematic_motion(motion);
+    plough->add<Mover>(glm::vec3(5, 0, 0));
+    Rigidbody* ball = sphere_body("ball", {2, 0, 0});
+    auto* rec = ball->game_object()->add<Recorder>();
+    steps(30);
+    EXPECT_NEAR(body->velocity().x, placed ? 0.0f : 5.0f, 1e-3f);
+    if (placed) {
+      EXPECT_NEAR(ball->velocity().x, 0.0f, 1e-3f);
+      // Where the last step put the plough (it has moved on in the frame's update since).
+      EXPECT_NEAR(ball->transform().position().x, body->current_pose().position.x + 1.0f, 0.01f);
+      EXPECT_EQ(rec->collision_enters, 1);
+      EXPECT_EQ(rec->collision_exits, 0);
+      ASSERT_FALSE(rec->entered.empty());
+      EXPECT_NEAR(rec->entered[0].relative_velocity.x, 0.0f, 1e-3f);
+    } else {
+      EXPECT_GT(ball->velocity().x, 4.0f);
+    }
+    destroy(plough);
+    destroy(ball->game_object());
+    steps(1);
+  }
+}
+
 TEST_F(RigidbodyTest, BodyAddedLaterCarriesTheCollidersAlreadyThere) {
   ground();
   GameObject* crate = object("crate", {0, 2, 0});

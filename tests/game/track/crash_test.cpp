@@ -95,6 +95,37 @@ TEST_F(CrashFixture, ADeadlyFrontKillsUnlessFlying) {
   }
 }
 
+TEST_F(CrashFixture, ARollingTrainsFrontKillsHeadOnWithoutShovingHimBack) {
+  // The rolling train meets him at 26 units a second together. Its front must stop him and
+  // kill him where they meet, as a standing train's does, never carry him back down the track.
+  for (float y : {1.6f, 2.0f}) {
+    SCOPED_TRACE(y);
+    Playermuving::isplay = false;
+    rb->set_velocity({0, 0, 0});
+    p->animationPlayer->set_bool("die", false);
+    p->transform().set_position({0, 0.8f, pos().z});
+    seconds(0.3);
+    const float z0 = pos().z;
+    engine::GameObject* train = put(obstacle::kMovingTrain, {0, y, z0 + 40});
+    const engine::GameObject* front = train->find_descendant("front");
+    ASSERT_NE(front, nullptr);
+    run();
+    for (int frames = 0; frames < 180 && Playermuving::isplay; ++frames) fx.frames(1);
+    EXPECT_FALSE(Playermuving::isplay) << "no crash in 3 s";
+    EXPECT_TRUE(flag("die"));
+    const float met = front->transform.position().z;
+    EXPECT_LT(met, z0 + 40 - 4 - 1) << "the train never rolled";
+    // Touching the front's face (0.15 in front of its centre; his capsule's radius is 0.46).
+    EXPECT_NEAR(pos().z, met - 0.15f - 0.46f, 0.05f);
+    // Dead, he stays where he fell.
+    const float fell = pos().z;
+    seconds(0.5);
+    EXPECT_NEAR(pos().z, fell, 0.1f);
+    engine::destroy(train);
+    seconds(0.1);
+  }
+}
+
 TEST_F(CrashFixture, ATrainsSideBouncesALaneChangeBackAndSnaps) {
   for (int k = 0; k < 5; ++k) put(obstacle::kTrainBlue, {2.5f, 1.6f, 8.0f + 8.0f * static_cast<float>(k)});
   p->transform().set_position({0, 0.8f, 14});
