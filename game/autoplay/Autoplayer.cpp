@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "game/chase/emty.h"
+#include "game/data/managerdata.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/UImanager.h"
 #include "game/track/Shipmuving.h"
@@ -54,13 +55,25 @@ constexpr float kMuchMoreRoom = 4.0f;  // a way out is worth taking when it leav
 constexpr float kOpeningTime = 0.15f, kOpeningRun = 1.0f;
 constexpr float kRoomCounted = 60.0f;  // room beyond this is as good as endless
 constexpr float kCoinWorth = 2.0f;     // a coin is worth this much room
-constexpr float kSwitchGain = 6.0f;    // a lane must be this much better to change into it
-constexpr float kPassingRoom = 1.5f;   // the lane changed into leaves this many lane changes' run
+constexpr float kItemWorth = 14.0f;    // and a power-up this much
+// Coins and power-ups farther off than this are for later: the lane may change twice before.
+constexpr float kPickupSight = 40.0f;
+// A lane is safe to go into for them with nothing in it for this many lane changes' run, and
+// at least this far.
+constexpr float kSafeChanges = 2.0f, kSafeRun = 20.0f;
+// What he runs through, over his feet: his body and a little over his head.
+constexpr float kReachLow = -1.0f, kReachHigh = 2.0f;
+// A crash he cannot steer out of is ridden out on a board this soon (seconds of run, and a margin).
+constexpr float kBoardTime = 0.35f, kBoardRun = 2.0f;
+constexpr float kSwitchGain = 6.0f;   // a lane must be this much better to change into it
+constexpr float kPassingRoom = 1.5f;  // the lane changed into leaves this many lane changes' run
 
 // Swiping like a person.
 constexpr int kIdleFrames = 45;            // between runs, frames between presses of the screens' buttons
 constexpr float kFirstSwipeZ = 1.0f;       // swipes are read only past this ...
 constexpr float kFirstSwipeSpeed = 10.0f;  // ... and above this speed
+constexpr int kBoardPause = 60;            // frames between asks for the board
+constexpr float kOverBar = 0.5f;           // feet this far over a bar's top pass over it
 constexpr float kStallRun = 0.5f;          // less run than this ...
 constexpr int kStallFrames = 60;           // ... in this many frames is being held up
 constexpr int kStallPause = 20;            // frames after a swipe out of a stall
@@ -81,6 +94,12 @@ bool is_hazard(std::string_view tag) {
   return tag == tags::die || tag == tags::ship || tag == tags::shipnotdie || tag == tags::thanhchan || tag == tags::cau;
 }
 
+// The power-ups, as the runner tells them apart.
+bool is_item(std::string_view tag) {
+  return tag == tags::x2coin || tag == tags::iteamgiay || tag == tags::namcham || tag == tags::bay ||
+         tag == tags::baycao || tag == tags::key || tag == tags::hopqua || tag == tags::van || tag == tags::gun;
+}
+
 int lane_of(float x) {
   const float c = lanes::nearest(x);
   return c < -1.0f ? 0 : c > 1.0f ? 2 : 1;
@@ -95,6 +114,7 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
   // then is what stands on the track. Only a roof he is on, and the roofs joined to it, carry him.
   const float ground_feet = kGroundY - kFeet, ground_head = kGroundY + kHead;
   const bool up_high = feet > kRoofTop - 0.6f;
+
   const float front = runner.z + 0.46f;
   struct Hit {
     float d;  // where he meets it, in his own run
@@ -121,8 +141,18 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
         }
         continue;
       }
-      if (s.kind == Seen::Kind::coin) {
-        ++lane.coins;
+      if (s.kind == Seen::Kind::coin || s.kind == Seen::Kind::item) {
+        // Coins lie in lines he follows, up roofs and over barriers too; a power-up counts only
+        // where it lies in his way: up on a roof from the track, or over his head, it is no
+        // reason to change lanes.
+        const float y = (s.lo.y + s.hi.y) * 0.5f - feet;
+        const float ahead = s.lo.z - front;
+        if (s.kind == Seen::Kind::coin) {
+          ++lane.coins;
+          continue;
+        }
+        if (y < kReachLow || y > kReachHigh || ahead > kPickupSight || s.hi.z < runner.z) continue;
+        if (!lane.item || ahead < *lane.item) lane.item = std::max(ahead, 0.0f);
         continue;
       }
       if (s.kind == Seen::Kind::ramp) {
@@ -273,7 +303,10 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
   if (here_room < change_reach) return Move::none;
   // Nothing pressing: head for room first, then for coins.
   int best = lane;
-  float best_score = std::min(here_room, kRoomCounted) + static_cast<float>(here.coins) * kCoinWorth;
+  auto worth = [](const LaneView& l) {
+    return static_cast<float>(l.coins) * kCoinWorth + (l.item ? kItemWorth : 0.0f);
+  };
+  float best_score = std::min(here_room, kRoomCounted) + worth(here);
   for (int n = 0; n < 3; ++n) {
     if (n == lane) continue;
     const LaneView& l = lanes[static_cast<size_t>(n)];
@@ -285,13 +318,26 @@ Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed) {
         (!via.ramped && via.hazard && *via.hazard < change_reach))
       continue;
     if (!l.ramped && l.hazard && *l.hazard < change_reach) continue;
-    const float score = std::min(room(l), kRoomCounted) + static_cast<float>(l.coins) * kCoinWorth;
+    // A power-up draws him only into a lane that is safe: nothing to jump, roll under or dodge
+    // there for a while, nor on the way.
+    const float safe_run = std::max(change_reach * kSafeChanges, kSafeRun);
+    const bool safe =
+        l.hazard.value_or(kEndless) > safe_run && via.hazard.value_or(kEndless) > change_reach * kSafeChanges;
+    const float score = std::min(room(l), kRoomCounted) + static_cast<float>(l.coins) * kCoinWorth +
+                        (safe && l.item ? kItemWorth : 0.0f);
     if (score > best_score + kSwitchGain) {
       best = n;
       best_score = score;
     }
   }
   return best == lane ? Move::none : toward(best);
+}
+
+bool board_now(const LaneView& here, Move m, float speed) {
+  if (m == Move::left || m == Move::right || !here.hazard) return false;
+  const bool passable = here.ramped || here.hazard_top <= kJumpable || here.hazard_bottom >= kRollable;
+  const float room = passable ? here.wall.value_or(kEndless) : *here.hazard;
+  return room < speed * kBoardTime + kBoardRun;
 }
 
 float hop_until(Move m, const LaneView& here, float z) {
@@ -318,6 +364,8 @@ void Autoplayer::gather(engine::Engine& eng, const glm::vec3& runner) {
       kind = Seen::Kind::roof;
     } else if (tag == tags::coin) {
       kind = Seen::Kind::coin;
+    } else if (is_item(tag)) {
+      kind = Seen::Kind::item;
     } else {
       continue;
     }
@@ -326,13 +374,13 @@ void Autoplayer::gather(engine::Engine& eng, const glm::vec3& runner) {
     const auto* box = o->get<engine::BoxCollider>();
     glm::vec3 half(0.3f), centre = p;
     if (box) {
-      if (!box->enabled() || (box->is_trigger() && kind != Seen::Kind::coin)) continue;
+      if (!box->enabled() || (box->is_trigger() && kind != Seen::Kind::coin && kind != Seen::Kind::item)) continue;
       const glm::vec3 scale = o->transform.lossy_scale();
       const glm::mat3 r = glm::mat3_cast(o->transform.rotation());
       centre = p + r * (box->center() * scale);
       const glm::vec3 h = box->size() * scale * 0.5f;
       half = glm::abs(r[0]) * h.x + glm::abs(r[1]) * h.y + glm::abs(r[2]) * h.z;
-    } else if (kind != Seen::Kind::coin) {
+    } else if (kind != Seen::Kind::coin && kind != Seen::Kind::item) {
       continue;  // nothing solid to run into
     }
     if (centre.z - half.z > runner.z + kSight) continue;  // too far to make out
@@ -386,8 +434,19 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
 
   const bool playing = PlayermuvingShared::isplay;
   Playermuving* runner = PlayermuvingShared::player.get();
-  if (was_playing_ && !playing) ++deaths_;
-  if (!was_playing_ && playing) ++runs_;
+  const double now = static_cast<double>(engine::time::frame_count()) / 60.0;
+  // Every coin he takes, over all his runs (the run's count starts again with each).
+  if (UImanagerShared::coin_ > last_coins_) coins_collected_ += UImanagerShared::coin_ - last_coins_;
+  last_coins_ = UImanagerShared::coin_;
+  if (was_playing_ && !playing) {
+    ++deaths_;
+    if (!first_death_) first_death_ = now - first_run_at_;
+  }
+  if (!was_playing_ && playing) {
+    ++runs_;
+    if (first_run_at_ < 0) first_run_at_ = now;
+  }
+  last_seen_at_ = now;
   was_playing_ = playing;
   best_score_ = std::max(best_score_, static_cast<float>(UImanagerShared::coinmuving));
 
@@ -447,6 +506,17 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   target_lane_.reset();
   target_frames_ = 0;
   Move m = choose(view, lane, speed);
+  // High over the bar already (a sneakers jump), a roll would only pull him down into it.
+  if (m == Move::roll && pos.y - kFeet > kGroundY - kFeet + view[static_cast<size_t>(lane)].hazard_top + kOverBar)
+    m = Move::none;
+  // A crash he cannot steer out of: on the board, if he has one, as a person would tap twice.
+  if (board_wait_ > 0) --board_wait_;
+  if (board_wait_ == 0 && !ManageritemFlags::van && board_now(view[static_cast<size_t>(lane)], m, speed) &&
+      managerdata::manager && managerdata::manager->getvan() > 0) {
+    in.push_key(engine::Key::space);
+    ++boards_;
+    board_wait_ = kBoardPause;
+  }
   // One jump or roll per barrier: swiping again mid-air or mid-roll would spoil the first.
   if ((m == Move::jump || m == Move::roll) && hop_until_z_ && pos.z < *hop_until_z_) m = Move::none;
   if (m == Move::jump || m == Move::roll) hop_until_z_ = hop_until(m, view[static_cast<size_t>(lane)], pos.z);
@@ -461,7 +531,14 @@ void Autoplayer::report(std::ostream& out) {
   const Playermuving* runner = PlayermuvingShared::player.get();
   const float z = runner ? runner->game_object()->transform.position().z : farthest_z_;
   out << "autoplay: score " << UImanagerShared::coinmuving << ", coins " << UImanagerShared::coin_ << ", distance "
-      << static_cast<int>(std::max(z, farthest_z_)) << ", deaths " << deaths_ << ", runs " << runs_ << "\n";
+      << static_cast<int>(std::max(z, farthest_z_)) << ", deaths " << deaths_ << ", runs " << runs_;
+  // How long his first run lasted, in seconds of frames (the whole run when it never ended).
+  if (first_run_at_ >= 0)
+    out << ", first run " << static_cast<int>(first_death_.value_or(last_seen_at_ - first_run_at_)) << " s"
+        << (first_death_ ? "" : " (alive)");
+  // The last frame's coins came after his last look.
+  const int taken = coins_collected_ + std::max(UImanagerShared::coin_ - last_coins_, 0);
+  out << ", coins collected " << taken << ", hoverboards ridden " << boards_ << "\n";
 }
 
 }  // namespace game::autoplay

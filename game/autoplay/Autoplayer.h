@@ -17,7 +17,7 @@ namespace game::autoplay {
 // An axis-aligned box of the world the player can see.
 struct Seen {
   glm::vec3 lo, hi;
-  enum class Kind : uint8_t { hazard, ramp, coin, roof } kind;
+  enum class Kind : uint8_t { hazard, ramp, coin, roof, item } kind;
   float closing = 0;  // how fast it comes toward the runner (a rolling train), units per game second
 };
 
@@ -32,7 +32,8 @@ struct LaneView {
   std::optional<float> leap;  // the end of the roof he runs along, where a jump takes him to the next
   bool clear_beside = true;   // nothing beside him now: a lane change into it is safe
   float opens = 0;            // how much farther he runs before it is clear beside him
-  int coins = 0;              // coins within reach
+  int coins = 0;              // coins ahead at a height he runs through
+  std::optional<float> item;  // the nearest power-up so placed
 };
 
 enum class Move : uint8_t { none, left, right, jump, roll };
@@ -40,6 +41,10 @@ enum class Move : uint8_t { none, left, right, jump, roll };
 // The decision, apart from the engine so that it can be checked on small tables of lanes.
 // `lane` is the runner's lane (0 = x -2.5 ... 2 = x 2.5), `speed` world units per real second.
 Move choose(const std::array<LaneView, 3>& lanes, int lane, float speed);
+
+// With a hoverboard in stock, a crash that `m` does not steer him out of is near enough to ride
+// out on the board.
+bool board_now(const LaneView& here, Move m, float speed);
 
 // How far he runs before another jump or roll may follow the move `m` made for `here` at `z`:
 // swiping again mid-air or mid-roll would spoil the first.
@@ -57,6 +62,7 @@ class Autoplayer : public engine::Autoplayer {
   void report(std::ostream& out) override;
 
   int deaths() const { return deaths_; }
+  int boards_ridden() const { return boards_; }
 
  private:
   void gather(engine::Engine& eng, const glm::vec3& runner);
@@ -72,6 +78,13 @@ class Autoplayer : public engine::Autoplayer {
   std::optional<float> hop_until_z_;  // no second jump or roll before he is past this
   bool was_playing_ = false;
   int deaths_ = 0;
+  int boards_ = 0;                     // hoverboards he got on to ride out a crash
+  int board_wait_ = 0;                 // frames before asking for the board again
+  std::optional<double> first_death_;  // seconds of frames into his first run
+  double first_run_at_ = -1;
+  double last_seen_at_ = 0;
+  int coins_collected_ = 0;
+  int last_coins_ = 0;
   int runs_ = 0;
   float best_score_ = 0;
   float farthest_z_ = 0;

@@ -142,6 +142,69 @@ TEST(AutoplayChooseTest, HeadsForCoinsOnlyWhereTheWayIsOpen) {
   EXPECT_EQ(game::autoplay::choose({coins, middle_shut, open_lane()}, 2, 12.8f), Move::none);
 }
 
+TEST(AutoplayChooseTest, TakesAPowerUpOnlyInALaneThatIsSafe) {
+  constexpr float speed = 12.8f;
+  LaneView item;
+  item.item = 15;
+  LaneView item_after_barrier = item;  // a low barrier before it: passable, but no place to go for a pickup
+  item_after_barrier.hazard = 12;
+  item_after_barrier.hazard_top = 0.8f;
+  LaneView barrier_here = open_lane();
+  barrier_here.hazard = 12;
+  barrier_here.hazard_top = 0.8f;
+  struct Case {
+    const char* what;
+    std::array<LaneView, 3> lanes;
+    int lane;
+    Move expect;
+  };
+  for (const Case& c : {
+           Case{"a power-up in the open neighbour", {open_lane(), open_lane(), item}, 1, Move::right},
+           Case{"the same power-up behind a barrier", {open_lane(), open_lane(), item_after_barrier}, 1, Move::none},
+           Case{"not through a middle with a barrier in it", {item, barrier_here, open_lane()}, 2, Move::none},
+           Case{"in his own lane: stay", {item, item, open_lane()}, 1, Move::none},
+       }) {
+    EXPECT_EQ(game::autoplay::choose(c.lanes, c.lane, speed), c.expect) << c.what;
+  }
+}
+
+TEST(AutoplayChooseTest, RidesTheBoardOnlyWhenACrashCannotBeSteeredAround) {
+  constexpr float speed = 12.8f;
+  LaneView low = wall_at(3);
+  low.hazard_top = 0.8f;
+  struct Case {
+    const char* what;
+    LaneView here;
+    Move m;
+    bool board;
+  };
+  for (const Case& c : {
+           Case{"a wall just ahead, no way out", wall_at(3), Move::none, true},
+           Case{"a wall just ahead, changing lanes out of it", wall_at(3), Move::left, false},
+           Case{"a wall still far", wall_at(20), Move::none, false},
+           Case{"a low barrier just ahead is jumped", low, Move::jump, false},
+           Case{"nothing ahead", open_lane(), Move::none, false},
+       }) {
+    EXPECT_EQ(game::autoplay::board_now(c.here, c.m, speed), c.board) << c.what;
+  }
+}
+
+TEST(AutoplayLookTest, APowerUpCountsWhereItLiesInHisWay) {
+  const glm::vec3 runner(0, 0.8f, 10);  // feet at y -0.15
+  std::vector<Seen> seen = {
+      {{-2.8f, 0.4f, 25}, {-2.2f, 1.0f, 25.6f}, Seen::Kind::item},  // on the track on the left
+      {{-0.3f, 3.7f, 20}, {0.3f, 4.3f, 20.6f}, Seen::Kind::item},   // on a roof in the middle
+      {{2.2f, 0.4f, 80}, {2.8f, 1.0f, 80.6f}, Seen::Kind::item},    // on the right, far off
+  };
+  const auto v = game::autoplay::look(seen, runner);
+  EXPECT_NEAR(far(v[0].item), 25 - 10.46f, 1e-4f);
+  EXPECT_FALSE(v[1].item) << "up on a roof he is not on";
+  EXPECT_FALSE(v[2].item) << "too far to count yet";
+  // Up on that roof, the roof's power-up is his.
+  const auto up = game::autoplay::look(seen, {0, 4.8f, 10});
+  EXPECT_TRUE(up[1].item);
+}
+
 TEST(AutoplayLookTest, SortsBoxesIntoLanesByWhatWouldHitTheBody) {
   const glm::vec3 runner(0, 0.8f, 10);  // feet at y -0.15
   std::vector<Seen> seen = {
