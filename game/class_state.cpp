@@ -93,6 +93,7 @@ const std::vector<Restore> kClassState = {
     empty(UImanager::instance),
     empty(UImanager::uimanager),
     fresh(UImanager::show_fps),
+    fresh(UImanager::earn_operations),
     empty(inthepanelpause::pauses),
     fresh(inthepanelpause::datatime),
     fresh(inthepanelpause::ispause),

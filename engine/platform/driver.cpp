@@ -85,12 +85,16 @@ class Session {
   double replay_dt() const { return replay->frame_times[static_cast<size_t>(frame_)]; }
 
   // Presses the button held in the behaviour field `name`, or else the button object `name`,
-  // the way a finger would (nothing happens to a hidden or disabled one).
+  // the way a finger would (nothing happens to a hidden or disabled one); or else the visible
+  // button bound to the operation `name`, by a tap on it that a recording keeps as the pointer
+  // events it is made of.
   bool press(const std::string& name) {
-    note(InputEvent::Kind::button, name);
     GameObject* o = hooks_.field_object ? hooks_.field_object(name) : nullptr;
-    if (Button* b = o ? o->get<Button>() : nullptr) return b->click();
-    return click_button(name);
+    Button* b = o ? o->get<Button>() : nullptr;
+    if (!b) b = find_button(name);
+    if (!b && press_operation(name)) return true;
+    note(InputEvent::Kind::button, name);
+    return b ? b->click() : click_button(name);
   }
 
   void pause(bool paused) {

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -61,6 +62,30 @@ bool click_button(std::string_view name) {
     return false;
   }
   return b->click();
+}
+
+Button* find_operation_button(std::string_view operation) {
+  Engine* e = Engine::current();
+  UISystem* ui = UISystem::find();
+  if (!e || !ui || operation.empty()) return nullptr;
+  for (const auto& o : e->objects()) {
+    if (!o->active_in_hierarchy() || o->destroying()) continue;
+    Button* b = o->get<Button>();
+    if (!b || b->operation != operation || !b->usable()) continue;
+    const UIRect* r = o->get<UIRect>();
+    if (r && ui->target_at(r->centre()) == b) return b;
+  }
+  return nullptr;
+}
+
+bool press_operation(std::string_view operation) {
+  Button* b = find_operation_button(operation);
+  if (!b) return false;
+  const glm::vec2 at = b->game_object()->get<UIRect>()->centre();
+  Input& in = Engine::current()->input();
+  in.push_pointer_down(at);
+  in.push_pointer_up(at);
+  return true;
 }
 
 }  // namespace engine

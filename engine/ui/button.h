@@ -1,6 +1,7 @@
 #pragma once
 // A button: a click fires on release over the button that took the press.
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,10 @@ class Button : public Selectable {
   std::vector<std::function<void()>> on_click;
   void add_listener(std::function<void()> f) { on_click.push_back(std::move(f)); }
   void remove_all_listeners() { on_click.clear(); }
+
+  // The name of what the button does (the game's operation it is bound to); scripts and tests
+  // press buttons by it. Empty for none.
+  std::string operation;
 
   glm::vec4 pressed_tint{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabled_tint{0.62f, 0.62f, 0.62f, 0.7f};
@@ -41,5 +46,10 @@ class Button : public Selectable {
 Button* find_button(std::string_view name);
 // Clicks the visible button of that name; false when there is none or it is not interactable.
 bool click_button(std::string_view name);
+// The usable button bound to `operation` that a finger on its centre would press (of several,
+// the one on top), or null when none is visible or something covers each of them.
+Button* find_operation_button(std::string_view operation);
+// A finger on that button: down and up at its centre, seen by the next frame as a tap.
+bool press_operation(std::string_view operation);
 
 }  // namespace engine

@@ -37,13 +37,22 @@ struct Field {
 
 // The screen controller's panels, in the order its header lists them.
 constexpr Field<UImanager> kPanels[] = {
-    {"paneloading", &UImanager::paneloading},     {"panelmain", &UImanager::panelmain},
-    {"panelcoin", &UImanager::panelcoin},         {"panellost", &UImanager::panellost},
-    {"panelseleckey", &UImanager::panelseleckey}, {"newcoinmaxmung", &UImanager::newcoinmaxmung},
-    {"panelbox", &UImanager::panelbox},           {"showPlayeronlost", &UImanager::showPlayeronlost},
-    {"UIHowToPlay", &UImanager::UIHowToPlay},     {"buyvanpopup", &UImanager::buyvanpopup},
-    {"notinapkey", &UImanager::notinapkey},       {"opennewHideSocore", &UImanager::opennewHideSocore},
+    {"paneloading", &UImanager::paneloading},
+    {"panelmain", &UImanager::panelmain},
+    {"panelcoin", &UImanager::panelcoin},
+    {"panellost", &UImanager::panellost},
+    {"panelseleckey", &UImanager::panelseleckey},
+    {"newcoinmaxmung", &UImanager::newcoinmaxmung},
+    {"panelbox", &UImanager::panelbox},
+    {"showPlayeronlost", &UImanager::showPlayeronlost},
+    {"UIHowToPlay", &UImanager::UIHowToPlay},
+    {"buyvanpopup", &UImanager::buyvanpopup},
+    {"notinapkey", &UImanager::notinapkey},
+    {"opennewHideSocore", &UImanager::opennewHideSocore},
     {"showsetting", &UImanager::showsetting},
+    {"shoppanel", &UImanager::shoppanel},
+    {"panel_main_shop", &UImanager::panel_main_shop},
+    {"panel_Earm_Coin", &UImanager::panel_Earm_Coin},
 };
 
 constexpr Field<UImanager> kScreenObjects[] = {

@@ -27,6 +27,7 @@ constexpr std::string_view kOtherKeys[] = {"key",
                                            "selectedvan",
                                            "nowcharacter",
                                            "hd",
+                                           "unopenedbox",
                                            "alowgetcoin",
                                            "TimeShowAds",
                                            "CountShowAds_Win",
@@ -154,6 +155,13 @@ bool managerdata::buy(int price, const std::function<void()>& grant) {
   }
   commit();
   return true;
+}
+
+void managerdata::together(const std::function<void()>& writes) {
+  ++batch_depth;
+  if (writes) writes();
+  --batch_depth;
+  commit();
 }
 
 int managerdata::Getvanchinh() { return get_int("vanchinh"); }

@@ -53,6 +53,10 @@ class managerdata : public engine::Behaviour {
   int GetDataItemX2();
   void SaveDataItemX2(int value);
   static int Getprice(int valuelv);
+  // Mystery boxes paid for and not opened yet: a game that dies between the purchase and the
+  // tap on the box still owes the player the box.
+  int get_unopened_boxes() { return get_int("unopenedbox"); }
+  void add_unopened_boxes(int amount) { add_int("unopenedbox", amount); }
   std::string Getnowcharacter();
   void Setnowcharacter(const std::string& value);
   std::string Getvanuser();
@@ -109,6 +113,8 @@ class managerdata : public engine::Behaviour {
   // setters above), all in one flush, so a crash keeps both or neither. With fewer coins than
   // the price, or a negative price, nothing is written and the answer is false.
   bool buy(int price, const std::function<void()>& grant);
+  // Writes that belong together (a prize and the box it came out of) in one flush.
+  void together(const std::function<void()>& writes);
 
  private:
   static int get_int(const std::string& key);

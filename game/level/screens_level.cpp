@@ -25,6 +25,8 @@ void build_game_screens() {
   build_revive_offer(s);
   build_end_of_run(s);
   build_new_best(s);
+  build_shop(s);
+  build_box(s);
   inthepanelpause* pause = build_pause(s, hud, menu);
   build_settings(s, pause);
   for (engine::GameObject* o : s.hidden) o->set_active(false);

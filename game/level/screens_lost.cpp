@@ -53,18 +53,18 @@ void build_end_of_run(ScreensContext& s) {
   engine::Button* again = engine::ui::button(lost_card, "Playagainshowhide", Place::at({0.5f, 0}, {0, 370}, {700, 200}),
                                              "Play again", kGreen);
   ui->Playagainshowhide = again->game_object();
-  on_tap(again, [u] {
+  on_tap(again, "playAgain", [u] {
     if (u) u->playAgain();
   });
   engine::Button* home =
       engine::ui::button(lost_card, "btnhome", Place::at({0, 0}, {60, 70}, {370, 170}, {0, 0}), "Home", kBlue);
-  on_tap(home, [u] {
+  on_tap(home, "gotohome", [u] {
     if (u) u->gotohome();
   });
   engine::Button* lostshop =
       engine::ui::button(lost_card, "btnshoplost", Place::at({1, 0}, {-60, 70}, {370, 170}, {1, 0}), "Shop", kOrange);
-  on_tap(lostshop, [u] {
-    if (u) u->onpenshopEarm();
+  on_tap(lostshop, "onpenshop", [u] {
+    if (u) u->onpenshop();
   });
   GameObject* beside = stage.stage;
   s.hidden.push_back(beside);

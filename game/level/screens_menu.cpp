@@ -28,22 +28,25 @@ MenuParts build_menu(ScreensContext& s) {
   engine::Button* playbtn =
       engine::ui::button(menu, "btnplay", Place::at({0.5f, 0}, {0, 470}, {640, 210}), "PLAY", kGreen);
   ui->btnplay = playbtn->game_object();
-  on_tap(playbtn, [u] {
+  on_tap(playbtn, "play", [u] {
     if (u) u->play();
   });
   engine::Button* shop = engine::ui::button(menu, "btnopenshopinthemain",
                                             Place::at({0, 0}, {60, 180}, {300, 160}, {0, 0}), "Shop", kOrange);
-  on_tap(shop, [u] {
-    if (u) u->onpenshopEarm();
+  on_tap(shop, "onpenshop", [u] {
+    if (u) u->onpenshop();
   });
   engine::Button* boards =
       engine::ui::button(menu, "btnbuyvan", Place::at({0.5f, 0}, {0, 180}, {300, 160}, {0.5f, 0}), "", kBlue);
   engine::ui::icon(boards->game_object(), "Icon", Place::at({0.3f, 0.5f}, {0, 0}, {120, 120}), "hoverboard");
   ui->showvan1 =
       text(boards->game_object(), "Count", {{0.5f, 0}, {1, 1}, {0, 0}, {-20, 0}}, "0", 70, glm::vec4(1), true);
+  on_tap(boards, "openbuyvan", [u] {
+    if (u) u->openbuyvan();
+  });
   engine::Button* settings = engine::ui::button(menu, "btnsetinginthemain",
                                                 Place::at({1, 0}, {-60, 180}, {300, 160}, {1, 0}), "Settings", kBlue);
-  on_tap(settings, [u] {
+  on_tap(settings, "cliconthesetting", [u] {
     if (u) u->cliconthesetting();
   });
   return {menu, playbtn, shop, boards, settings};

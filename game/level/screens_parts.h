@@ -38,6 +38,9 @@ inline constexpr glm::vec4 kSoft{0.8f, 0.85f, 1.0f, 1.0f};
 engine::GameObject* screen_canvas(const std::string& name, int sort_order = 0);
 // Every button of the screens clicks.
 void on_tap(engine::Button* b, std::function<void()> action);
+// The same for a button bound to the controller's operation `operation`: scripts and tests press
+// it by that name.
+void on_tap(engine::Button* b, const std::string& operation, std::function<void()> action);
 // A label of the screens: outlined, shrinking to fit its box.
 engine::Text* text(engine::GameObject* parent, const std::string& name, const engine::ui::Place& p,
                    const std::string& s, float size, glm::vec4 c = glm::vec4(1.0f), bool bold = false);
@@ -97,6 +100,10 @@ void build_new_best(ScreensContext& s);
 // The pause dialog and the resume countdown; returns their controller.
 inthepanelpause* build_pause(ScreensContext& s, const HudParts& hud, const MenuParts& menu);
 void build_settings(ScreensContext& s, inthepanelpause* pause);
+// The item shop with its two pages, and the main menu's hoverboard popup.
+void build_shop(ScreensContext& s);
+// The mystery box screen and its animation on the controller's own object.
+void build_box(ScreensContext& s);
 
 // The sound player: the eleven sources of the game, the crash and the horn.
 engine::GameObject* build_sound_player();

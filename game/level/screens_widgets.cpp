@@ -34,6 +34,12 @@ void on_tap(engine::Button* b, std::function<void()> action) {
   b->add_listener(std::move(action));
 }
 
+void on_tap(engine::Button* b, const std::string& operation, std::function<void()> action) {
+  if (!b) return;
+  b->operation = operation;
+  on_tap(b, std::move(action));
+}
+
 Text* text(GameObject* parent, const std::string& name, const Place& p, const std::string& s, float size, glm::vec4 c,
            bool bold) {
   Text* t = engine::ui::label(parent, name, p, s, size, c);

@@ -136,6 +136,7 @@ Routine UImanager::Loadingonthestart() {
       if (engine::Animator* rig = links::rig_animator()) rig->set_enabled(true);
       if (Soundmanager* s = sound()) s->PlayBackgroudSound();
       awakemainmenu();
+      open_unopened_box();
     }
     ++i;
     if (i >= 100) break;
@@ -251,7 +252,8 @@ void UImanager::on_application_pause(bool) {
 bool UImanager::play_again_ready() const {
   const engine::Scheduler& s = engine::Engine::current()->scheduler();
   return !s.running(runner_playagain) && !s.running(tally) && !s.running(countup) &&
-         !(opennewHideSocore && opennewHideSocore->active_in_hierarchy());
+         !(opennewHideSocore && opennewHideSocore->active_in_hierarchy()) &&
+         !(panelbox && panelbox->active_in_hierarchy());
 }
 
 void UImanager::playAgain() {

@@ -3,8 +3,11 @@
 // display and its speed-up, the revival offer paid in keys, the end of a run with its tally and
 // the new-best display, play again and home, the settings panel and its sound switch. Its
 // class-level values are read and written all over the run.
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -178,14 +181,69 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   void OnOpenFlyAgain();
   engine::Routine timerforshowbtnitem();
 
-  // Still to come.
-  void CloseShop() { not_built_yet("close shop", "the shop is not built yet; there is no shop to close"); }
-  void onpenshopEarm() { not_built_yet("open shop", "the shop is not built yet; the shop button opens nothing"); }
-  void openbox() { not_built_yet("open box", "the mystery box is not built yet; opening nothing"); }
+  // --- the item shop (UImanager_shop.cpp) ---
+  ObjRef shoppanel, panel_main_shop, panel_Earm_Coin;
+  TextRef txtkeyinshop, txtcoininshop;
+  ObjRef imgjetpack, imgSuperSneakers, imgSuperMagnet, imgX2Coin;  // upgrade cards: "Slider", "txtseo"
+  engine::Ref<engine::Slider> jetpackslider;                       // the card last refreshed
+  TextRef gettx;
+  ObjRef imgHoverboard, MysteryBox, imgheadstart;
+  TextRef counHoverboard, showyouhaveHeadstar;
+  TextRef showtextog_facebook;
+  engine::Ref<engine::Animator> layoutamin;  // the card expanded, if any
+  TextRef popupvancount;                     // "You have" of the menu's hoverboard popup (`buyvanpopup`)
+
+  void onpenshop();
+  void onpenshopEarm();
+  void CloseShop();
+  void ClicItemJetpack();
+  void ClicItemSuperSneakers();
+  void ClicItemSuperMagnet();
+  void ClicItemX2();
+  void OpenBigMenuHoverboard();
+  void OpenBigMenuMysteryBox();
+  void OpenBigMenuHeadstart();
+  void BuyitemJetpack();
+  void BuyitemSuperSneakers();
+  void BuyitemSuperMagnet();
+  void BuyitemX2();
+  void ClicBuyHoverboardInShop();
+  void ClicBuyMysteryBox();
+  void ClicBuyHesdstart();
+  void openbuyvan();
+  void clicthebtnbuyvan();
+  void closebuyvan();
+  void loaditem();
+  void loadatherimg(const ObjRef& img, int valuelv, int valueprice);
+  void setanimation(const ObjRef& img);
+  static constexpr int kHoverboardPrice = 300, kMysteryBoxPrice = 500, kHeadstartPrice = 2000;
+  // The earn-coins page's buttons, by the name of their operation ("Earm_tovide", "Buy_15k_coins"
+  // ...): the online services put what each does here. A button with nothing here says so in
+  // the log.
+  static inline std::map<std::string, std::function<void()>, std::less<>> earn_operations;
+  void earn(std::string_view operation);
+
+  // --- the mystery box (UImanager_box.cpp) ---
+  ObjRef showieffcts;
+  TextRef yourrandumitembox, showtexbox;
+  ObjRef btnclosebox;  // shown with the prize: the tap that closes the box
+  void openbox();
+  void tabtothebox();
+  void tabtoclosebox();
+  void randumiteminthebox();
+  engine::Routine DelayforOpen();
+  engine::Routine delayOpen();
+  // A box paid for in a game that ended before it was opened: it opens over the menu.
+  void open_unopened_box();
+  // This box has paid its prize: later taps on it pay nothing until the next box is shown.
+  bool box_paid = false;
+  // The box on screen was paid for and is counted among the unopened ones until it opens.
+  bool box_owed = false;
 
  private:
   void reset_screens(bool from_scene_start);
   void show(const ObjRef& o, bool on);
+  void show(const TextRef& t, bool on);
   void put(const TextRef& t, const std::string& s);
   void put(const TextRef& t, int v);
   void bank_run_coins();
@@ -195,6 +253,15 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   engine::Routine timed_power_up(Timed which);
   void show_bar(const engine::Ref<engine::Slider>& bar, const ObjRef& panel, bool on);
   void set_headstart_enabled(bool on);
+
+  // The shop's own steps.
+  enum class Upgrade { jetpack, sneakers, magnet, x2 };
+  void buy_upgrade(Upgrade which);
+  void refresh_shop_counts();
+  void refresh_menu_counts();
+  void show_shop(bool earn_page);
+  // Taps on the box so far: each one holds the closing back for 2 s from itself.
+  unsigned box_taps = 0;
 };
 
 }  // namespace game

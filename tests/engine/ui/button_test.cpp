@@ -205,4 +205,34 @@ TEST_F(ButtonTest, ButtonHiddenWhileHeldLetsGoOfThePress) {
   EXPECT_EQ(engine::UISystem::find()->pressed(), nullptr);
 }
 
+// Scripts press a button by the operation it is bound to, as a finger on it would.
+TEST_F(ButtonTest, PressedByItsOperationThroughThePointer) {
+  play->operation = "play";
+  int hidden_clicks = 0;
+  engine::Button* hidden = counted_button("Hidden", Place::at({0.5f, 0}, {0, 200}, {300, 150}), hidden_clicks);
+  hidden->operation = "play";
+  hidden->game_object()->set_active(false);
+  frame();
+  EXPECT_EQ(engine::find_operation_button("play"), play) << "a hidden button of the same operation is passed over";
+  ASSERT_TRUE(engine::press_operation("play"));
+  EXPECT_EQ(clicks, 0) << "a tap, seen by the next frame";
+  frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(input().pointer_went_down()) << "the UI's tap, not the game's";
+  EXPECT_FALSE(engine::press_operation("nothing bound to this"));
+
+  // Under a dialog that takes the pointer a person could not press it, and neither can a script.
+  engine::GameObject* cover = engine::ui::panel(canvas, "Cover", Place::fill(), {0, 0, 0, 0.5f});
+  cover->get<engine::Image>()->blocks_pointer = true;
+  frame();
+  EXPECT_EQ(engine::find_operation_button("play"), nullptr);
+  EXPECT_FALSE(engine::press_operation("play"));
+  frame();
+  EXPECT_EQ(clicks, 1);
+  play->interactable = false;
+  cover->set_active(false);
+  frame();
+  EXPECT_FALSE(engine::press_operation("play")) << "nor a button that takes no presses";
+}
+
 }  // namespace

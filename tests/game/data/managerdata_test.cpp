@@ -150,7 +150,8 @@ TEST(ManagerdataPrice, PriceTable) {
 }
 
 TEST(ManagerdataKeys, KnownKeysForTheCommandLine) {
-  for (const char* k : {"key", "coin", "coinmuving", "nv_amongus", "vancamap", "hd", "DateCheckAds_Shop"}) {
+  for (const char* k :
+       {"key", "coin", "coinmuving", "nv_amongus", "vancamap", "hd", "DateCheckAds_Shop", "unopenedbox"}) {
     EXPECT_TRUE(managerdata::is_known_key(k)) << k;
   }
   for (const char* k : {"", "coins", "Key", "nv_unknown"}) EXPECT_FALSE(managerdata::is_known_key(k)) << k;

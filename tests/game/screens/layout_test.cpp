@@ -185,6 +185,41 @@ TEST_P(Layout, EveryScreenOfTheLevelFits) {
   check_screen(canvas(), at("end of the run"));
 }
 
+TEST_P(Layout, TheShopItsPopupAndTheBoxFit) {
+  engine::store().set_int("coin", 123456);
+  engine::store().set_int("itemfly", 3);
+  to_menu();
+  ASSERT_TRUE(engine::press_operation("openbuyvan"));
+  frames(1);
+  check_screen(canvas(), at("hoverboard popup"));
+  ASSERT_TRUE(engine::press_operation("closebuyvan"));
+  frames(1);
+  ASSERT_TRUE(engine::press_operation("onpenshop"));
+  frames(1);
+  ASSERT_TRUE(shown(ui->panel_main_shop));
+  check_screen(canvas(), at("shop"));
+  // Each card open, the longest texts of their open faces.
+  for (const char* op : {"ClicItemJetpack", "OpenBigMenuMysteryBox", "OpenBigMenuHeadstart"}) {
+    ASSERT_TRUE(engine::press_operation(op)) << op;
+    frames(2);
+    check_screen(canvas(), at(op));
+  }
+  ASSERT_TRUE(engine::press_operation("onpenshopEarm"));
+  frames(1);
+  check_screen(canvas(), at("earn coins"));
+  ASSERT_TRUE(engine::press_operation("onpenshop"));
+  frames(1);
+  ASSERT_TRUE(engine::press_operation("ClicBuyMysteryBox"));
+  frames(30);
+  check_screen(canvas(), at("closed box"));
+  ASSERT_TRUE(engine::press_operation("tabtothebox"));
+  // The opening's jump at its largest, then at rest.
+  seconds(0.45);
+  check_screen(canvas(), at("opening box"));
+  seconds(2.0);
+  check_screen(canvas(), at("opened box"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          ::testing::Values(Size{"360x640", 360, 640}, Size{"540x960", 540, 960},
                                            Size{"1080x1920", 1080, 1920}, Size{"1280x720", 1280, 720},

@@ -123,5 +123,26 @@ TEST_F(Pictures, NewBestAndSettingsOverAPausedRun) {
   EXPECT_GT(drawn_in(ui->opennewHideSocore->find_descendant("CharacterSlot"), {27, 30, 53}), 150);
 }
 
+TEST_F(Pictures, TheShopAndAnOpenedBox) {
+  engine::store().set_int("coin", 12600);
+  engine::store().set_int("magnet", 2);
+  engine::store().set_int("van", 4);
+  to_menu();
+  ASSERT_TRUE(engine::press_operation("onpenshop"));
+  frames(1);
+  ASSERT_TRUE(engine::press_operation("ClicItemSuperMagnet"));
+  frames(2);
+  // The green buy buttons of every card.
+  EXPECT_GT(snap("shop.png", {46, 189, 92}, ui->panel_main_shop.get()), 1500);
+  ASSERT_TRUE(engine::press_operation("ClicBuyMysteryBox"));
+  frames(20);
+  ASSERT_TRUE(engine::press_operation("tabtothebox"));
+  seconds(1.5);
+  // The prize in gold over the rays.
+  EXPECT_GT(
+      snap("box.png", {255, 217, 77}, ui->yourrandumitembox.get() ? ui->yourrandumitembox->game_object() : nullptr),
+      40);
+}
+
 }  // namespace
 }  // namespace screens_test
