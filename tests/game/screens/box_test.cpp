@@ -30,25 +30,29 @@ struct Box : ScreensFixture {
 
 TEST_F(Box, PrizesComeAQuarterOfTheTimeEachAndPayWhatTheySay) {
   to_menu();
+  struct Pays {
+    int coins, boards, keys;
+  };
+  const std::map<std::string, Pays> prizes = {{"Get 500 coin", {500, 0, 0}},
+                                              {"Get 1000 coin", {1000, 0, 0}},
+                                              {"x3 skateboard", {0, 3, 0}},
+                                              {"x1 Key revival", {0, 0, 1}}};
   std::map<std::string, int> drawn;
   constexpr int kOpenings = 4000;
-  for (int i = 0; i < kOpenings; ++i) {
-    const int coins = data().Getcoin(), boards = data().getvan(), keys = data().getkey();
-    ui->randumiteminthebox();
-    const std::string prize = text_of(ui->yourrandumitembox);
-    ++drawn[prize];
-    const int dc = data().Getcoin() - coins, dv = data().getvan() - boards, dk = data().getkey() - keys;
-    if (prize == "Get 500 coin")
-      EXPECT_TRUE(dc == 500 && dv == 0 && dk == 0);
-    else if (prize == "Get 1000 coin")
-      EXPECT_TRUE(dc == 1000 && dv == 0 && dk == 0);
-    else if (prize == "x3 skateboard")
-      EXPECT_TRUE(dc == 0 && dv == 3 && dk == 0);
-    else if (prize == "x1 Key revival")
-      EXPECT_TRUE(dc == 0 && dv == 0 && dk == 1);
-    else
-      ADD_FAILURE() << "unknown prize '" << prize << "'";
-  }
+  // One flush for all of them: the odds are what is looked at here, not the disk.
+  data().together([&] {
+    for (int i = 0; i < kOpenings; ++i) {
+      const int coins = data().Getcoin(), boards = data().getvan(), keys = data().getkey();
+      ui->randumiteminthebox();
+      const std::string prize = text_of(ui->yourrandumitembox);
+      ++drawn[prize];
+      const auto it = prizes.find(prize);
+      ASSERT_NE(it, prizes.end()) << "unknown prize '" << prize << "'";
+      EXPECT_EQ(data().Getcoin() - coins, it->second.coins) << prize;
+      EXPECT_EQ(data().getvan() - boards, it->second.boards) << prize;
+      EXPECT_EQ(data().getkey() - keys, it->second.keys) << prize;
+    }
+  });
   ASSERT_EQ(drawn.size(), 4u);
   // A quarter each: 1000 expected, 5 standard deviations (27) either way.
   for (const auto& [prize, n] : drawn) EXPECT_NEAR(n, kOpenings / 4, 140) << prize;
