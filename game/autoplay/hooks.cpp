@@ -128,11 +128,12 @@ nlohmann::json powerups_on() {
   return out;
 }
 
-// What the player holds, read from the saved values each time. A mystery box is no stored
-// stock: one picked up waits in its flag to be opened at the end of the run.
+// What the player holds, read from the saved values each time. A mystery box picked up waits in
+// its flag to be opened at the end of the run; one bought is saved until it is opened.
 nlohmann::json stock() {
   nlohmann::json out = {{"mystery_boxes", ManageritemFlags::box ? 1 : 0}};
   if (managerdata* d = managerdata::manager.get()) {
+    out["mystery_boxes"] = (ManageritemFlags::box ? 1 : 0) + std::max(0, d->get_unopened_boxes());
     out["hoverboards"] = d->getvan();
     out["headstarts"] = d->GetFly();
     out["keys"] = d->getkey();

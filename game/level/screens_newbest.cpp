@@ -25,7 +25,7 @@ void build_new_best(ScreensContext& s) {
   ui->Lischaracter = stage.models;
   engine::Button* cont = engine::ui::button(newbest, "btntaptocontinue", Place::at({0.5f, 0}, {0, 200}, {700, 190}),
                                             "Tap to continue", kGreen);
-  on_tap(cont, [u] {
+  on_tap(cont, "tabtabcontinued", [u] {
     if (u) u->tabtabcontinued();
   });
   GameObject* banner =

@@ -65,17 +65,17 @@ inthepanelpause* build_pause(ScreensContext& s, const HudParts& hud, const MenuP
   pp->btnopenshopinthemain = m.shop->game_object();
   pp->tabplaymain = m.play->game_object();
   engine::Ref<inthepanelpause> ppr = pp;
-  on_tap(hud.pause, [ppr] {
+  on_tap(hud.pause, "pause", [ppr] {
     if (ppr) ppr->pause();
   });
-  on_tap(resume, [ppr] {
+  on_tap(resume, "Resume", [ppr] {
     if (ppr) ppr->Resume();
   });
-  on_tap(psettings, [u, ppr] {
+  on_tap(psettings, "OnenMenuSetting", [u, ppr] {
     if (ppr) ppr->OnenMenuSetting();
     if (u) u->cliconthesetting();
   });
-  on_tap(phome, [u] {
+  on_tap(phome, "gotohome", [u] {
     if (u) u->gotohome();
   });
   s.hidden.push_back(pausepanel);

@@ -33,7 +33,7 @@ void build_revive_offer(ScreensContext& s) {
   ui->timerforkey->interactable = false;
   engine::Button* usekeys =
       engine::ui::button(card, "btnusekeys", Place::at({0.5f, 0}, {0, 125}, {600, 190}), "Use keys", kGreen);
-  on_tap(usekeys, [u] {
+  on_tap(usekeys, "ontheseleckey", [u] {
     if (u) u->ontheseleckey();
   });
 
@@ -44,7 +44,7 @@ void build_revive_offer(ScreensContext& s) {
   text(popup_card, "Hint", Place::at({0.5f, 1}, {0, -240}, {700, 90}), "Find keys on the track", 50, kSoft);
   engine::Button* closekeys =
       engine::ui::button(popup_card, "btnclosenotkey", Place::at({0.5f, 0}, {0, 110}, {420, 160}), "OK", kBlue);
-  on_tap(closekeys, [u] {
+  on_tap(closekeys, "Hidenotinnapkey", [u] {
     if (u) u->Hidenotinnapkey();
   });
   s.hidden.push_back(notkeys);

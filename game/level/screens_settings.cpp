@@ -28,17 +28,17 @@ void build_settings(ScreensContext& s, inthepanelpause* pp) {
   ui->notshowsound =
       engine::ui::panel(soundbtn->game_object(), "notshowsound", Place::at({0.5f, 0.5f}, {0, 0}, {560, 18}), kRed, 9);
   ui->notshowsound->get<engine::UIRect>()->rotation = 12;
-  on_tap(soundbtn, [u] {
+  on_tap(soundbtn, "changesound", [u] {
     if (u) u->changesound();
   });
   engine::Button* quit =
       engine::ui::button(scard, "btnquit", Place::at({0.5f, 1}, {0, -540}, {600, 170}), "Quit game", kRed);
-  on_tap(quit, [u] {
+  on_tap(quit, "ExitGame", [u] {
     if (u) u->ExitGame();
   });
   engine::Button* close =
       engine::ui::button(scard, "btnclosesetting", Place::at({0.5f, 0}, {0, 120}, {600, 160}), "Close", kBlue);
-  on_tap(close, [u] {
+  on_tap(close, "closeonthesetting", [u] {
     if (u) u->closeonthesetting();
   });
   s.hidden.push_back(setting);

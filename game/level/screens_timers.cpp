@@ -87,7 +87,7 @@ GameObject* build_timer_panels(ScreensContext& s, GameObject* hud) {
   engine::ui::icon(flybtn->game_object(), "Icon", Place::fill(20), "long_flight");
   engine::Text* count =
       text(flybtn->game_object(), "Count", Place::at({1, 0}, {-10, 10}, {90, 60}, {1, 0}), "0", 44, glm::vec4(1), true);
-  on_tap(flybtn, [u = s.u] {
+  on_tap(flybtn, "ClicOnFly", [u = s.u] {
     if (u) u->ClicOnFly();
   });
   ui->btnitemfly = flybtn->game_object();

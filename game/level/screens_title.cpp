@@ -65,12 +65,12 @@ void build_title_scene() {
   engine::Ref<ButtonControl> c = control;
   engine::Button* play =
       engine::ui::button(canvas, "PlayGameBtn", Place::at({0.5f, 0}, {0, 480}, {680, 220}), "PLAY", kGreen);
-  on_tap(play, [c] {
+  on_tap(play, "PlayGameBtn", [c] {
     if (c) c->PlayGameBtn("mainlv");
   });
   engine::Button* quit =
       engine::ui::button(canvas, "ExitBtn", Place::at({0.5f, 0}, {0, 220}, {520, 170}), "Quit", kRed);
-  on_tap(quit, [c] {
+  on_tap(quit, "ExitBtn", [c] {
     if (c) c->ExitBtn();
   });
 }

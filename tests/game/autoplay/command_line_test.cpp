@@ -77,6 +77,34 @@ TEST_F(CommandLineTest, TapPlayWaitSwipeRightPutsTheRunnerInTheRightLane) {
   EXPECT_EQ(d.at("panels").at("panelcoin"), true);
 }
 
+// Purchases scripted by the names of the operations their buttons are bound to, each a tap on
+// the button; a recording of them replays to the same state.
+TEST_F(CommandLineTest, PurchasesScriptedByTheirOperationsAndReplayed) {
+  write(dir.path() / "ev.txt",
+        "400 button onpenshop\n"
+        "410 button ClicBuyHoverboardInShop\n"
+        "420 button ClicBuyHesdstart\n"
+        "430 button BuyitemJetpack   # 100 coins left: refused\n"
+        "440 button play             # under the shop: no one could tap it\n");
+  const std::string rec = (dir.path() / "shop.rec").string();
+  const Ran r = run(data() + "--frames 460 --set coin=2400 --events '" + dir.str() + "/ev.txt' --record '" + rec +
+                    "' --dump '" + dir.str() + "/d.json'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto d = read_json(dir.path() / "d.json");
+  EXPECT_EQ(d.at("store").at("coin"), 100);
+  EXPECT_EQ(d.at("store").at("van"), 1);
+  EXPECT_EQ(d.at("store").at("fly"), 1);
+  EXPECT_EQ(d.at("store").at("itemfly"), 0);
+  EXPECT_EQ(d.at("panels").at("shoppanel"), true);
+  EXPECT_EQ(d.at("panels").at("panel_main_shop"), true);
+  EXPECT_EQ(d.at("isplay"), false);
+  EXPECT_NE(r.out.find("no visible button 'play'"), std::string::npos) << r.out;
+  const Ran again = run("--replay '" + rec + "'");
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(hash_in(again.out), hash_in(r.out));
+  EXPECT_NE(again.out.find("replay matches"), std::string::npos) << again.out;
+}
+
 TEST_F(CommandLineTest, WithoutTheSwipeTheRunnerStaysInTheMiddle) {
   write(dir.path() / "ev.txt", "400 button btnplay\n");
   const Ran r = run(data() + "--frames 1000 --events '" + dir.str() + "/ev.txt' --dump '" + dir.str() + "/d.json'");
