@@ -16,6 +16,7 @@
 #include "game/screens/Delaystart.h"
 #include "game/screens/NewHighscore.h"
 #include "game/screens/UImanager.h"
+#include "game/screens/howtoplay.h"
 #include "game/screens/inthepanelpause.h"
 #include "game/screens/mapitro.h"
 #include "game/track/Makeship.h"
@@ -61,6 +62,7 @@ const std::vector<Restore> kClassState = {
     empty(Makesupway::makemap),
     fresh(Makesupway::checkshowx),
     fresh(Makesupway::isnewgame),
+    empty(howtoplay::Howtoplay),
     fresh(Makesupway::backtobehigh),
     fresh(Makesupway::usingflyitemtranform),
     empty(Makeship::makeshipinstan),

@@ -175,6 +175,24 @@ void paint_mystery_box(Painter& p) {
   p.text("?", {0.5f, 0.47f}, 0.62f, rgb(0xFFFFFF));
 }
 
+// The tutorial's swipe hint: a white arrow pointing along +x with a fading tail (the hint turns
+// it to point the way to swipe).
+void paint_swipe_arrow(Painter& p) {
+  for (int i = 0; i < 3; ++i) {
+    const float x = 0.12f + 0.12f * static_cast<float>(i);
+    p.fill(
+        [=](glm::vec2 q) {
+          return rounded_box(q, {x, 0.5f}, {0.035f, 0.07f}, 0.03f);
+        },
+        rgb(0xFFFFFF, 0.35f + 0.2f * static_cast<float>(i)));
+  }
+  const Shape arrow = [](glm::vec2 q) {
+    return std::min(rounded_box(q, {0.55f, 0.5f}, {0.12f, 0.09f}, 0.03f),
+                    triangle(q, {0.62f, 0.78f}, {0.92f, 0.5f}, {0.62f, 0.22f}));
+  };
+  p.inked(arrow, Painter::vertical(rgb(0xE0E6FF), rgb(0xFFFFFF), 0.2f, 0.8f));
+}
+
 }  // namespace
 
 void register_icons() {
@@ -188,6 +206,7 @@ void register_icons() {
   engine::register_icon("double_coins", paint_double_coins);
   engine::register_icon("gun", paint_gun);
   engine::register_icon("mystery_box", paint_mystery_box);
+  engine::register_icon("swipe_arrow", paint_swipe_arrow);
 }
 
 }  // namespace game::level

@@ -25,6 +25,7 @@ void build_game_screens() {
   build_revive_offer(s);
   build_end_of_run(s);
   build_new_best(s);
+  build_tutorial(s);
   build_shop(s);
   build_box(s);
   inthepanelpause* pause = build_pause(s, hud, menu);

@@ -97,6 +97,8 @@ void build_revive_offer(ScreensContext& s);
 void build_end_of_run(ScreensContext& s);
 // The new-best banner and its display.
 void build_new_best(ScreensContext& s);
+// The first game's swipe hints.
+void build_tutorial(ScreensContext& s);
 // The pause dialog and the resume countdown; returns their controller.
 inthepanelpause* build_pause(ScreensContext& s, const HudParts& hud, const MenuParts& menu);
 void build_settings(ScreensContext& s, inthepanelpause* pause);
