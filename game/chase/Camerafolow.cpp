@@ -133,6 +133,12 @@ void Camerafolow::keep_in_frame(const Playermuving& runner) {
     }
     return s;
   };
+  // High up (a flight, whose look-at point stays at most 7 up) the aim tips the view steeply
+  // down onto the ground alone; the top of the picture keeps a strip of sky where the hero
+  // allows it.
+  const float steepest = glm::radians(camera_->fov * 0.5f - kSkyAboveHorizon);
+  const float down = std::asin(std::clamp(-t.forward().y, -1.0f, 1.0f));
+  if (down > steepest) t.set_rotation(t.rotation() * glm::angleAxis(steepest - down, glm::vec3(1, 0, 0)));
   const float up_limit = std::atan(kKeepOutline * tan_v);
   const float mid_limit = std::atan(kKeepAcross * tan_h), edge_limit = std::atan(kKeepOutline * tan_h);
   // Two passes: each turn moves the other axis's angles a little.

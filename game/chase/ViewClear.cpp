@@ -54,6 +54,8 @@ engine::MeshRenderer* ViewClear::first_blocking(const glm::vec3& eye, const Play
   return hits.empty() ? nullptr : hits.front().renderer;
 }
 
+void ViewClear::awake() { camera_ = game_object()->get<engine::Camera>(); }
+
 void ViewClear::on_disable() { restore_all(); }
 
 void ViewClear::late_update() {
@@ -66,6 +68,13 @@ void ViewClear::late_update() {
     fade_along(eye, chest(*p));
     fade_along(eye, body_centre(*p) + glm::vec3(0, 0.75f, 0));
     fade_along(eye, body_centre(*p) - glm::vec3(0, 0.5f, 0));
+  }
+  // The menu's and the intro's views too: the lens never passes through a solid piece.
+  if (camera_ && !camera_->orthographic) {
+    const int h = engine::screen_height();
+    cut_by_lens(*camera_, h > 0 ? static_cast<float>(engine::screen_width()) / static_cast<float>(h) : 1.0f,
+                kLensMargin, cut_);
+    for (engine::MeshRenderer* r : cut_) fade(r);
   }
   for (Faded& f : faded_) {
     f.clear_for = f.seen ? 0 : f.clear_for + dt;
@@ -86,23 +95,24 @@ void ViewClear::fade_along(const glm::vec3& eye, const glm::vec3& to) {
     }
     return carried_by_camera(o);
   });
-  for (const engine::LineHit& h : hits_) {
-    auto it =
-        std::find_if(faded_.begin(), faded_.end(), [&](const Faded& f) { return f.renderer.get() == h.renderer; });
-    if (it != faded_.end()) {
-      it->seen = true;
-      continue;
-    }
-    if (h.renderer->material.kind != engine::Material::Kind::opaque) continue;
-    Faded f;
-    f.renderer = h.renderer;
-    f.original = h.renderer->material;
-    f.seen = true;
-    faded_.push_back(f);
-    engine::Material see_through = engine::Material::transparent(f.original.color * glm::vec4(1, 1, 1, kAlpha));
-    see_through.fog = f.original.fog;
-    h.renderer->material = see_through;
+  for (const engine::LineHit& h : hits_) fade(h.renderer);
+}
+
+void ViewClear::fade(engine::MeshRenderer* r) {
+  auto it = std::find_if(faded_.begin(), faded_.end(), [&](const Faded& f) { return f.renderer.get() == r; });
+  if (it != faded_.end()) {
+    it->seen = true;
+    return;
   }
+  if (r->material.kind != engine::Material::Kind::opaque) return;
+  Faded f;
+  f.renderer = r;
+  f.original = r->material;
+  f.seen = true;
+  faded_.push_back(f);
+  engine::Material see_through = engine::Material::transparent(f.original.color * glm::vec4(1, 1, 1, kAlpha));
+  see_through.fog = f.original.fog;
+  r->material = see_through;
 }
 
 void ViewClear::restore_all() {

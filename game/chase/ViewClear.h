@@ -10,8 +10,9 @@
 #include "engine/scene/game_object.h"
 
 namespace engine {
+class Camera;
 class MeshRenderer;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -34,7 +35,14 @@ class ViewClear : public engine::Behaviour {
   static bool counts_as_blocking(const engine::MeshRenderer& r);
   // Anything drawn but the hero and what the camera carries, faded or not.
   static bool is_scenery(const engine::MeshRenderer& r);
+  // Every drawn piece of scenery the lens would cut: its triangles reach into the box from the
+  // eye to the near plane's rectangle, grown by `margin` all round, or the eye is inside it.
+  static void cut_by_lens(const engine::Camera& cam, float aspect, float margin,
+                          std::vector<engine::MeshRenderer*>& out);
+  // How far outside that box a piece is already faded, so the lens never meets it drawn solid.
+  static constexpr float kLensMargin = 0.2f;
 
+  void awake() override;
   void late_update() override;
   void on_disable() override;
   int faded_count() const { return static_cast<int>(faded_.size()); }
@@ -47,7 +55,10 @@ class ViewClear : public engine::Behaviour {
     bool seen = false;
   };
   void fade_along(const glm::vec3& eye, const glm::vec3& to);
+  void fade(engine::MeshRenderer* r);
   void restore_all();
+  engine::Ref<engine::Camera> camera_;
+  std::vector<engine::MeshRenderer*> cut_;
   std::vector<Faded> faded_;
   std::vector<engine::LineHit> hits_;
 };

@@ -284,10 +284,8 @@ Look bridge_piece(int k) {
                               {static_cast<float>((p % 2) * 2 - 1) * 39.0f, 0, 0}));
     }
   }
-  // Cross beams overhead, well above a jump from a roof.
-  for (int p = 0; p < 2; ++p)
-    l.solid.push_back(
-        block({0, 6.3f, -5.0f + static_cast<float>(p) * 10.0f}, {kWallX * 2.0f + 1.0f, 0.3f, 0.3f}, steel));
+  // No cross beams overhead: at the girders' height they crossed the camera's path behind a
+  // runner jumping or climbing onto a roof.
   // Far banks.
   for (float side : {-1.0f, 1.0f})
     l.solid.push_back(block({side * 60.0f, -3.0f, 0}, {50.0f, 6.0f, kChunk}, rgb(0x6FA84E)));
@@ -314,8 +312,9 @@ Look tunnel_piece(int k) {
           block({side * (kWallX + 3.0f), 3.5f, -kChunk * 0.5f + 0.5f}, {4.8f, 7.4f, 1.0f}, rgb(0xB8B2A7), 0.1f));
     l.solid.push_back(block({0, 10.4f, -kChunk * 0.5f + 0.4f}, {5.0f, 0.6f, 0.3f}, rgb(0xF2C230)));
   }
-  // The hill over the whole tunnel.
-  l.solid.push_back(ball({0, 9.5f, 0}, {22.0f, 4.0f, 12.0f}, rgb(0x5DA745)));
+  // The hill over the whole tunnel: its underside stays inside the roof slab (it hung down into
+  // the tunnel, across the camera's path), its top under a flight's feet.
+  l.solid.push_back(ball({0, 10.2f, 0}, {22.0f, 3.0f, 12.0f}, rgb(0x5DA745)));
   return l;
 }
 

@@ -1,6 +1,8 @@
 // The camera rig and camera: the height band, the follow rates, the end of a flight, the shake,
 // the run-start hand-over and its restart path, the intro's timing, the runner's smooth drawing.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
@@ -350,6 +352,41 @@ TEST_F(RigTest, WhatStandsBetweenTheLensAndTheHeroFadesWhileInTheWay) {
   seconds(0.5);
   EXPECT_EQ(in_way->material.kind, engine::Material::Kind::opaque);
   EXPECT_EQ(in_way->material.color.w, 1.0f);
+}
+
+TEST_F(RigTest, WhatTheLensWouldCutIsFadedBeforeItIsDrawn) {
+  build();
+  following();
+  rig->height = 3;
+  seconds(1);
+  const engine::Camera* c = cam->game_object()->get<engine::Camera>();
+  const glm::vec3 eye = cam->transform().position(), ahead = cam->transform().forward();
+  const glm::vec3 side = cam->transform().right();
+  auto piece = [&](const char* name, engine::MeshHandle mesh, glm::vec3 at) {
+    engine::GameObject* o = engine::GameObject::create(name);
+    o->transform.set_position(at);
+    return o->add<engine::MeshRenderer>(std::move(mesh), engine::Material::opaque());
+  };
+  // A wire across the view through the near plane, a slab the eye sits inside without touching
+  // a face (a hill's inside), and a beam half a unit to the side of the lens.
+  engine::MeshRenderer* wire = piece("wire", engine::mesh::box({6, 0.03f, 0.03f}), eye + ahead * c->near_plane);
+  engine::MeshRenderer* hill = piece("hill", engine::mesh::sphere(3), eye + glm::vec3(0, 0.5f, 0));
+  engine::MeshRenderer* beside = piece("beside", engine::mesh::box({0.1f, 3, 3}), eye + side * 0.8f);
+  std::vector<engine::MeshRenderer*> cut;
+  game::ViewClear::cut_by_lens(*c, 540.0f / 960.0f, 0, cut);
+  const auto has = [&](const engine::MeshRenderer* r) { return std::find(cut.begin(), cut.end(), r) != cut.end(); };
+  EXPECT_TRUE(has(wire));
+  EXPECT_TRUE(has(hill));
+  EXPECT_FALSE(has(beside));
+  // Within the margin it is faded already; clear of it, drawn as it was.
+  frames(1);
+  EXPECT_EQ(wire->material.kind, engine::Material::Kind::transparent);
+  EXPECT_EQ(hill->material.kind, engine::Material::Kind::transparent);
+  EXPECT_EQ(beside->material.kind, engine::Material::Kind::opaque);
+  wire->game_object()->set_active(false);
+  hill->transform().set_position(eye + glm::vec3(0, 10, 0));
+  seconds(0.5);
+  EXPECT_EQ(hill->material.kind, engine::Material::Kind::opaque);
 }
 
 }  // namespace
