@@ -136,7 +136,8 @@ void Camerafolow::keep_in_frame(const Playermuving& runner) {
   // High up (a flight, whose look-at point stays at most 7 up) the aim tips the view steeply
   // down onto the ground alone; the top of the picture keeps a strip of sky where the hero
   // allows it.
-  const float steepest = glm::radians(camera_->fov * 0.5f - kSkyAboveHorizon);
+  const bool flying = ManageritemFlags::baycoin || ManageritemFlags::baylongcoin;
+  const float steepest = glm::radians(camera_->fov * 0.5f - (flying ? kSkyAboveHorizonFlying : kSkyAboveHorizon));
   const float down = std::asin(std::clamp(-t.forward().y, -1.0f, 1.0f));
   if (down > steepest) t.set_rotation(t.rotation() * glm::angleAxis(steepest - down, glm::vec3(1, 0, 0)));
   const float up_limit = std::atan(kKeepOutline * tan_v);

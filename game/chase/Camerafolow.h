@@ -36,7 +36,9 @@ class Camerafolow : public engine::Behaviour {
   static constexpr float kKeepAcross = 0.6f;
   static constexpr float kKeepOutline = 0.9f;
   // Degrees of sky kept over the horizon at the top of the picture, unless the hero needs them.
+  // Flying high over a hill or a field, the ground alone is one wide stretch of one colour.
   static constexpr float kSkyAboveHorizon = 6.0f;
+  static constexpr float kSkyAboveHorizonFlying = 15.0f;
   static constexpr float kMaxVerticalFov = 115.0f;
   static constexpr float kMenuFov = 60.0f;
   // The switch from the intro's last pose to the anchor (and the rig's lock onto the runner's z
