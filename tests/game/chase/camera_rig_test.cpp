@@ -97,11 +97,11 @@ TEST_F(RigTest, LongFlightHighUpKeepsTheCameraTurnedItsWay) {
   engine::Transform& t = cam->transform();
   for (float y : {13.0f, 8.0f}) {
     SCOPED_TRACE(y);
-    // The camera settled over him, then turned a little off its aim (he stays well in the picture).
-    ManageritemFlags::baylongcoin = false;
+    // The camera settled over him on the flight, then turned a little off its aim (he stays well
+    // in the picture).
+    ManageritemFlags::baylongcoin = true;
     hover({0, y, 0});
     seconds(3);
-    ManageritemFlags::baylongcoin = true;
     hover({0, y, 0}, {0, 5, 0});
     t.set_rotation(glm::angleAxis(glm::radians(5.0f), glm::vec3(0, 1, 0)) * t.rotation());
     const glm::vec3 before = t.forward();
