@@ -287,6 +287,13 @@ void build_shop(ScreensContext& s) {
   on_tap(earn, "onpenshopEarm", [u] {
     if (u) u->onpenshopEarm();
   });
+  // To the character and board shop, which is entered from the home screen: shown while the
+  // shop is open over it.
+  engine::Button* characters = engine::ui::button(
+      shop, "btnshopcharacters", Place::at({0.5f, 1}, {340, -190}, {320, 140}, {0.5f, 1}), "Characters", kBlue);
+  on_tap(characters, "open_character_shop", [u] {
+    if (u) u->open_character_shop();
+  });
   engine::Button* close =
       engine::ui::button(shop, "btncloseshop", Place::at({0.5f, 0}, {0, 60}, {600, 150}, {0.5f, 0}), "Close", kOrange);
   on_tap(close, "CloseShop", [u] {

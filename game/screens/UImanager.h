@@ -222,6 +222,9 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   // the log.
   static inline std::map<std::string, std::function<void()>, std::less<>> earn_operations;
   void earn(std::string_view operation);
+  // Closes the shop and goes on to the character and board shop of the home screen.
+  void open_character_shop();
+  static constexpr const char* kCharacterShopButton = "btnMe";  // the home screen's way in
 
   // --- the mystery box (UImanager_box.cpp) ---
   ObjRef showieffcts;
@@ -259,6 +262,7 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   void buy_upgrade(Upgrade which);
   void refresh_shop_counts();
   void refresh_menu_counts();
+  engine::Button* character_shop_button() const;
   void show_shop(bool earn_page);
   // Taps on the box so far: each one holds the closing back for 2 s from itself.
   unsigned box_taps = 0;

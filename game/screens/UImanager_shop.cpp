@@ -6,9 +6,11 @@
 
 #include "engine/anim/animator.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
 #include "game/data/managerdata.h"
 #include "game/not_built_yet.h"
 #include "game/screens/UImanager.h"
@@ -40,13 +42,25 @@ void UImanager::show_shop(bool earn_page) {
   show(shoppanel, true);
   show(panel_Earm_Coin, earn_page);
   show(panel_main_shop, !earn_page);
-  // The tab of the page on screen stands out; the other one is dimmer.
   if (shoppanel) {
-    const std::pair<const char*, bool> tabs[] = {{"btnshopitems", !earn_page}, {"btnshopearn", earn_page}};
-    for (const auto& [name, on] : tabs) {
-      engine::GameObject* tab = shoppanel->find_child(name);
-      if (auto* img = tab ? tab->get<engine::Image>() : nullptr)
-        img->color = on ? glm::vec4(0.2f, 0.5f, 0.95f, 1.0f) : glm::vec4(0.15f, 0.21f, 0.4f, 1.0f);
+    // The character shop is entered from the home screen: its tab shows over the home screen
+    // only, and the tabs share the row between them.
+    const bool characters = panelmain && panelmain->active_in_hierarchy() && character_shop_button();
+    const std::pair<const char*, bool> tabs[] = {
+        {"btnshopitems", !earn_page}, {"btnshopearn", earn_page}, {"btnshopcharacters", false}};
+    const int count = characters ? 3 : 2;
+    const float width = characters ? 320.0f : 490.0f, step = width + 20.0f;
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject* tab = shoppanel->find_child(tabs[i].first);
+      if (!tab) continue;
+      tab->set_active(i < count);
+      if (auto* r = tab->get<engine::UIRect>()) {
+        r->size.x = width;
+        r->offset.x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * step;
+      }
+      // The tab of the page on screen stands out; the others are dimmer.
+      if (auto* img = tab->get<engine::Image>())
+        img->color = tabs[i].second ? glm::vec4(0.2f, 0.5f, 0.95f, 1.0f) : glm::vec4(0.15f, 0.21f, 0.4f, 1.0f);
     }
   }
   managerdata* d = data();
@@ -211,6 +225,17 @@ void UImanager::clicthebtnbuyvan() {
 }
 
 void UImanager::closebuyvan() { show(buyvanpopup, false); }
+
+engine::Button* UImanager::character_shop_button() const {
+  if (!panelmain) return nullptr;
+  engine::GameObject* b = panelmain->find_descendant(kCharacterShopButton);
+  return b ? b->get<engine::Button>() : nullptr;
+}
+
+void UImanager::open_character_shop() {
+  CloseShop();
+  if (engine::Button* b = character_shop_button()) b->click();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The earn-coins page
