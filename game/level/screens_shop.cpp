@@ -147,11 +147,11 @@ void build_main_page(GameObject* page, UImanager* ui, const engine::Ref<UImanage
 
   text(page, "ItemsCaption", Place::at({0.5f, 1}, {0, -1215}, {1000, 70}), "For your runs", 48, kSoft);
   const Consumable items[] = {
-      {"imgHoverboard", "Hoverboard", "hoverboard", "Double-tap in a run: it takes one crash for you",
-       "OpenBigMenuHoverboard", "ClicBuyHoverboardInShop", UImanager::kHoverboardPrice, &UImanager::imgHoverboard,
-       &UImanager::counHoverboard, &UImanager::OpenBigMenuHoverboard, &UImanager::ClicBuyHoverboardInShop},
-      {"MysteryBox", "Mystery box", "mystery_box", "Coins, hoverboards or a key: opens at once",
-       "OpenBigMenuMysteryBox", "ClicBuyMysteryBox", UImanager::kMysteryBoxPrice, &UImanager::MysteryBox, nullptr,
+      {"imgHoverboard", "Hoverboard", "hoverboard", "Takes one crash for you in a run", "OpenBigMenuHoverboard",
+       "ClicBuyHoverboardInShop", UImanager::kHoverboardPrice, &UImanager::imgHoverboard, &UImanager::counHoverboard,
+       &UImanager::OpenBigMenuHoverboard, &UImanager::ClicBuyHoverboardInShop},
+      {"MysteryBox", "Mystery box", "mystery_box", "Coins, boards or a key, at once", "OpenBigMenuMysteryBox",
+       "ClicBuyMysteryBox", UImanager::kMysteryBoxPrice, &UImanager::MysteryBox, nullptr,
        &UImanager::OpenBigMenuMysteryBox, &UImanager::ClicBuyMysteryBox},
       {"imgheadstart", "Headstart", "long_flight", "Tap it in a run to fly far ahead", "OpenBigMenuHeadstart",
        "ClicBuyHesdstart", UImanager::kHeadstartPrice, &UImanager::imgheadstart, &UImanager::showyouhaveHeadstar,
