@@ -11,6 +11,7 @@
 #include "game/chase/goodCPU.h"
 #include "game/data/Soundmanager.h"
 #include "game/data/managerdata.h"
+#include "game/effects/autoscale.h"
 #include "game/runner/GunShooterControl.h"
 #include "game/runner/run_state.h"
 #include "game/screens/Delaystart.h"
@@ -63,6 +64,7 @@ const std::vector<Restore> kClassState = {
     fresh(Makesupway::checkshowx),
     fresh(Makesupway::isnewgame),
     empty(howtoplay::Howtoplay),
+    empty(autoscale::atsc),
     fresh(Makesupway::backtobehigh),
     fresh(Makesupway::usingflyitemtranform),
     empty(Makeship::makeshipinstan),

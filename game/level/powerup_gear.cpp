@@ -6,8 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particles.h"
-#include "game/level/model_kit.h"
 #include "game/level/coins_level.h"
+#include "game/level/effects_level.h"
+#include "game/level/model_kit.h"
 #include "game/runner/GunShooterControl.h"
 #include "game/runner/Playermuving.h"
 #include "game/runner/ProjectileFire.h"
@@ -50,6 +51,7 @@ GameObject* fire_burst() {
   l.glow.push_back(ball({0, 0, 0}, 0.42f, rgb(0xFFF4C8)));
   l.glow_strength = 1.0f;
   dress(o, "flash", "gun/flash", l);
+  add_blast_swell(o);
   return o;
 }
 

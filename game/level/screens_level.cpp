@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
+#include "game/level/effects_level.h"
 #include "game/level/mainlv.h"
 #include "game/level/screens_parts.h"
 #include "game/screens/UImanager.h"
@@ -28,6 +29,8 @@ void build_game_screens() {
   build_tutorial(s);
   build_shop(s);
   build_box(s);
+  build_box_confetti(*s.ui);
+  build_counter_zero_fill(*s.ui);
   inthepanelpause* pause = build_pause(s, hud, menu);
   build_settings(s, pause);
   for (engine::GameObject* o : s.hidden) o->set_active(false);

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
 #include "game/data/Soundmanager.h"
+#include "game/effects/autoscale.h"
 #include "game/runner/Playermuving.h"
 #include "game/screens/Delaystart.h"
 
@@ -24,8 +25,7 @@ void inthepanelpause::start() { pauses = this; }
 
 void inthepanelpause::pause() {
   if (!(PlayermuvingShared::speedmuving > 10) || Delaystart::delaysecons != 3) return;
-  // The zero-padded score label belongs to the decorative behaviours; the in-run display already
-  // shows the score, so there is nothing else to refresh here.
+  if (autoscale::atsc) autoscale::atsc->toscale();
   if (Soundmanager::soundmanager) Soundmanager::soundmanager->Pause();
   show(panelpause, true);
   show(panelshowitem, false);

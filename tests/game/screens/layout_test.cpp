@@ -66,6 +66,8 @@ void check_screen(engine::GameObject* canvas, const std::string& where) {
       for (engine::GameObject* q = o; q; q = q->parent()) {
         if (q->name() == "Intro" && intro_moving) return;
       }
+      // The opened box's confetti flies off the screen by design.
+      if (o->tag() == "bum") return;
       const Box b = box_of(o);
       if (o->get<engine::Image>() || o->get<engine::Text>()) {
         EXPECT_TRUE(b.lo.x >= -kSlack && b.lo.y >= -kSlack && b.hi.x <= w + kSlack && b.hi.y <= h + kSlack)
