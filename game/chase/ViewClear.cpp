@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/chase/emty.h"
 #include "game/runner/Playermuving.h"
+#include "game/runner/run_state.h"
 
 namespace game {
 
@@ -37,7 +38,12 @@ glm::vec3 ViewClear::body_half_size(const Playermuving& p) {
 }
 
 bool ViewClear::counts_as_blocking(const engine::MeshRenderer& r) {
-  return r.material.kind == engine::Material::Kind::opaque && is_scenery(r);
+  return (r.material.kind == engine::Material::Kind::opaque || is_coin(r)) && is_scenery(r);
+}
+
+bool ViewClear::is_coin(const engine::MeshRenderer& r) {
+  const engine::GameObject* parent = r.game_object()->parent();
+  return parent && parent->compare_tag(tags::coin);
 }
 
 bool ViewClear::is_scenery(const engine::MeshRenderer& r) {
@@ -95,7 +101,17 @@ void ViewClear::fade_along(const glm::vec3& eye, const glm::vec3& to) {
     }
     return carried_by_camera(o);
   });
-  for (const engine::LineHit& h : hits_) fade(h.renderer);
+  const Playermuving* p = Playermuving::player.get();
+  for (const engine::LineHit& h : hits_) {
+    // A coin he has run past (too far behind to be taken) and that now floats between the lens
+    // and him is put away; a coin is recycled with its look as built, so it is hidden, not faded.
+    if (is_coin(*h.renderer)) {
+      if (p && h.renderer->transform().position().z < p->transform().position().z - kPassedCoin)
+        h.renderer->game_object()->set_active(false);
+      continue;
+    }
+    fade(h.renderer);
+  }
 }
 
 void ViewClear::fade(engine::MeshRenderer* r) {

@@ -29,10 +29,15 @@ class ViewClear : public engine::Behaviour {
   static glm::vec3 chest(const Playermuving& p);
   // Half the size of the box round his body, feet to head (the capsule, standing or rolling).
   static glm::vec3 body_half_size(const Playermuving& p);
-  // What hides the hero's chest from `eye`: the first solid drawn piece, not counting what is
-  // faded, the hero's own model and gear, or anything carried by the camera (lens effects).
+  // What hides the hero's chest from `eye`: the first solid drawn piece (coins included), not
+  // counting what is faded, the hero's own model and gear, or anything carried by the camera
+  // (lens effects).
   static engine::MeshRenderer* first_blocking(const glm::vec3& eye, const Playermuving& p);
   static bool counts_as_blocking(const engine::MeshRenderer& r);
+  // The drawn model of a coin on the track.
+  static bool is_coin(const engine::MeshRenderer& r);
+  // How far behind the hero a coin is out of his reach.
+  static constexpr float kPassedCoin = 1.2f;
   // Anything drawn but the hero and what the camera carries, faded or not.
   static bool is_scenery(const engine::MeshRenderer& r);
   // Every drawn piece of scenery the lens would cut: its triangles reach into the box from the

@@ -354,6 +354,32 @@ TEST_F(RigTest, WhatStandsBetweenTheLensAndTheHeroFadesWhileInTheWay) {
   EXPECT_EQ(in_way->material.color.w, 1.0f);
 }
 
+TEST_F(RigTest, ACoinHeHasRunPastIsPutAwayWhenItComesBetweenTheLensAndHim) {
+  build();
+  following();
+  rig->height = 3;
+  seconds(1);
+  const glm::vec3 eye = cam->transform().position(), chest = game::ViewClear::chest(*p);
+  // Coins as the track lays them: a tagged root with its glowing model under it.
+  auto coin = [&](glm::vec3 at) {
+    engine::GameObject* root = engine::GameObject::create("coin");
+    root->set_tag("coin");
+    root->transform.set_position(at);
+    engine::GameObject* model = engine::GameObject::create("Coincon", root);
+    model->add<engine::MeshRenderer>(engine::mesh::box({0.8f, 0.8f, 0.1f}), engine::Material::emissive(glm::vec4(1)));
+    return model;
+  };
+  engine::GameObject* passed = coin(glm::mix(eye, chest, 0.6f));
+  EXPECT_EQ(game::ViewClear::first_blocking(eye, *p), passed->get<engine::MeshRenderer>());
+  frames(1);
+  EXPECT_FALSE(passed->active_self());
+  EXPECT_EQ(game::ViewClear::first_blocking(cam->transform().position(), *p), nullptr);
+  // One still within his reach is left for him to take.
+  engine::GameObject* close = coin(glm::mix(eye, chest, 0.95f));
+  frames(1);
+  EXPECT_TRUE(close->active_self());
+}
+
 TEST_F(RigTest, WhatTheLensWouldCutIsFadedBeforeItIsDrawn) {
   build();
   following();
