@@ -394,7 +394,7 @@ void Animator::check_transitions(int layer) {
   if (r.state < 0) return;
   const AnimState& cur = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(r.state)];
   for (const Compiled::Transition& t : compiled_->layers[static_cast<size_t>(layer)].transitions) {
-    if (t.from >= 0 ? t.from != r.state : t.to == r.state) continue;
+    if (t.from >= 0 && t.from != r.state) continue;
     bool ok = true;
     for (const Compiled::Cond& c : t.when) {
       if (flags_[static_cast<size_t>(c.flag)].second != c.value) {
@@ -404,6 +404,10 @@ void Animator::check_transitions(int layer) {
     }
     if (ok && t.exit_time >= 0 && r.time / state_length(cur) < t.exit_time - 1e-6f) ok = false;
     if (!ok) continue;
+    // The first transition that holds wins. One from any state into the state already playing
+    // keeps it, and later ones are not looked at: two flags up at once (a jump during a side
+    // step) would otherwise swap the pose back and forth every pass.
+    if (t.from < 0 && t.to == r.state) return;
     enter(layer, t.to, t.blend);
     return;  // one move per layer and pass: the new state's own transitions wait for the next
   }

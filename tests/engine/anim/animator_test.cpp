@@ -103,6 +103,30 @@ TEST(Animator, SettingAFlagSelectsItsStateAndFiresItsEventOnce) {
   EXPECT_EQ(peak.calls, 2);  // a fresh pass through the jump
 }
 
+TEST(Animator, TheFirstTransitionFromAnyStateThatHoldsKeepsItsStateWhileBothFlagsAreUp) {
+  AnimFixture f;
+  Counter peak;
+  auto c = jump_controller(&peak);
+  c->layers[0].states.push_back(pose_state("side", -45));
+  // Listed after the jump: while both flags are up the jump wins, frame after frame.
+  c->layers[0].transitions.push_back({"*", "side", {{"sidestep", true}}, 0.0f});
+  auto* a = f.rig()->add<Animator>(c);
+  f.frames(2);
+  a->set_bool("sidestep", true);
+  f.frames(1);
+  EXPECT_TRUE(a->is_in_state("side"));
+  a->set_bool("jumping", true);
+  int changes = 0;
+  std::string last = a->current_state();
+  for (int i = 0; i < 30; ++i) {
+    f.frames(1);
+    if (a->current_state() != last) ++changes;
+    last = a->current_state();
+  }
+  EXPECT_TRUE(a->is_in_state("jump"));
+  EXPECT_EQ(changes, 1);
+}
+
 TEST(Animator, ALoopingStateFiresItsEventOncePerCycleEvenInALongFrame) {
   AnimFixture f;
   auto c = std::make_shared<AnimatorController>();
