@@ -32,7 +32,9 @@ constexpr float kRollable = 0.95f;        // bottoms above this over the feet ar
 constexpr float kLaneChangeTime = 0.55f;  // seconds a lane change needs to be safe
 constexpr float kGroundY = 0.8f;          // his origin's height running on the track
 constexpr float kRoofTop = 3.0f;          // a standing train's roof, run along from a ramp
-constexpr float kTrainRoll = 10.0f;       // a rolling train's speed, units per game second
+// Feet this high are a flight's (at 14.9): no jump, even in super sneakers off a roof, gets there.
+constexpr float kFlightFeet = 12.0f;
+constexpr float kTrainRoll = 10.0f;  // a rolling train's speed, units per game second
 // A jump clears a low barrier from about 1.6 to 10 units of run after take-off, and a roll keeps
 // him low for the next 8 (half a game second at 16); both are measured in run, not in time, so
 // they are taken this far before the barrier whatever the game's speed.
@@ -151,7 +153,10 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
           ++lane.coins;
           continue;
         }
-        if (y < kReachLow || y > kReachHigh || ahead > kPickupSight || s.hi.z < runner.z) continue;
+        // Up in a flight the power-ups closing its trail are left alone: the flight ends there, and
+        // he comes down in that lane with no jump or roll left to him.
+        if (feet > kFlightFeet || y < kReachLow || y > kReachHigh || ahead > kPickupSight || s.hi.z < runner.z)
+          continue;
         if (!lane.item || ahead < *lane.item) lane.item = std::max(ahead, 0.0f);
         continue;
       }
