@@ -155,6 +155,10 @@ bool Renderer::attach_gl() {
     return false;
   }
   context_ = gl::context_serial();
+  const auto* gpu_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string gpu = gpu_name ? gpu_name : "";
+  cpu_raster_ = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
+                gpu.find("SwiftShader") != std::string::npos;
   std::string err;
   lit_program_ = gl::make_program(shaders::kLitVertex, shaders::kLitFragment, err);
   if (!lit_program_) {
@@ -535,10 +539,25 @@ void Renderer::submit_scene() {
       i = j;
     }
   };
-  size_t at = 0;
+  // A CPU rasteriser only starts on the pixels when the commands are flushed, and glFinish alone
+  // would leave its threads idle while this one works out every triangle of the frame. Flushing
+  // the solid pass in slices of about the same number of triangles keeps both at work at once.
+  // (A tiled phone GPU would store and reload its tiles at each flush, so only there.)
+  size_t slice_triangles = 0;
+  if (cpu_raster_) {
+    size_t total = 0;
+    for (const Group& g : groups_) total += opaque_[g.begin].mesh->triangle_count() * (g.end - g.begin);
+    slice_triangles = std::max<size_t>(total / kRasterSlices, 1);
+  }
+  size_t at = 0, unflushed = 0;
   for (const Group& g : groups_) {
     draw_run(opaque_[g.begin].mesh, at, g.end - g.begin);
     at += g.end - g.begin;
+    unflushed += opaque_[g.begin].mesh->triangle_count() * (g.end - g.begin);
+    if (slice_triangles > 0 && unflushed >= slice_triangles) {
+      glFlush();
+      unflushed = 0;
+    }
   }
   if (sky_) draw_sky(view_proj, eye, ortho_);
   glUseProgram(lit_program_);

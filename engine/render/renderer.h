@@ -124,7 +124,11 @@ class Renderer : public Subsystem {
   bool upload(const Texture& t);
   void bind_instances(size_t first);
 
+  // Slices of the solid pass flushed one by one on a CPU rasteriser (see submit_scene): about
+  // eight kept it busiest in the drawn benchmark, at two threads as at four.
+  static constexpr size_t kRasterSlices = 8;
   bool gl_ready_ = false;
+  bool cpu_raster_ = false;
   bool enabled_ = true;
   bool count_without_gl_ = false;
   Environment env_;

@@ -3,6 +3,9 @@
 
 namespace engine::shaders {
 
+// The fog's share and a see-through instance's fading are worked out per vertex: they follow
+// the distance, which hardly bends across a triangle, and every value a pixel does not compute
+// is time a CPU rasteriser saves at each of them.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -12,12 +15,15 @@ layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
 layout(location = 6) in vec4 i_m3;
 layout(location = 7) in vec4 i_color;
-layout(location = 8) in vec4 i_params;
+layout(location = 8) in vec4 i_params;  // x: emission, y: 1 fades alpha with fog instead of tinting, z: fog on
 uniform mat4 u_view_proj;
-out vec3 v_world;
+uniform vec3 u_eye;
+uniform vec2 u_fog_range;
+out vec3 v_to_eye;
 out vec3 v_normal;
 out vec4 v_color;
-flat out vec4 v_params;  // one value per instance: nothing to interpolate
+out float v_fog;  // how far the colour goes to the fog's
+flat out float v_emission;
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 w = m * vec4(a_position, 1.0);
@@ -25,33 +31,39 @@ void main() {
   mat3 r = mat3(m);
   vec3 s2 = vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]));
   v_normal = r * (a_normal / max(s2, vec3(1e-10)));
-  v_world = w.xyz;
-  v_color = a_color * i_color;
-  v_params = i_params;
+  v_to_eye = u_eye - w.xyz;
+  vec4 c = a_color * i_color;
+  float f = 0.0;
+  if (i_params.z > 0.5 && u_fog_range.y > u_fog_range.x)
+    f = clamp((length(v_to_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+  if (i_params.y > 0.5) {
+    c.a *= 1.0 - f;
+    f = 0.0;
+  }
+  v_color = c;
+  v_fog = f;
+  v_emission = i_params.x;
   gl_Position = u_view_proj * w;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 v_world;
+in vec3 v_to_eye;
 in vec3 v_normal;
 in vec4 v_color;
-flat in vec4 v_params;
-uniform vec3 u_eye;
+in float v_fog;
+flat in float v_emission;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient_sky;
 uniform vec3 u_ambient_ground;
 uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
 out vec4 o_color;
 void main() {
   vec3 n = normalize(v_normal);
   vec3 l = -u_light_dir;
-  // One square root for both the view direction and the fog's distance.
-  vec3 to_eye = u_eye - v_world;
-  float dist = length(to_eye);
-  vec3 v = to_eye / max(dist, 1e-6);
+  // A reciprocal square root rather than a length and three divisions.
+  vec3 v = v_to_eye * inversesqrt(max(dot(v_to_eye, v_to_eye), 1e-12));
   float ndl = max(dot(n, l), 0.0);
   vec3 ambient = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
   // Powers by multiplying: a CPU rasteriser pays for pow() at every pixel.
@@ -62,13 +74,7 @@ void main() {
   float rim = t * t * t * 0.15;
   vec3 base = v_color.rgb;
   vec3 lit = base * (ambient + u_light_color * ndl) + u_light_color * shine + u_ambient_sky * rim;
-  vec3 c = mix(lit, base, v_params.x);
-  float a = v_color.a;
-  if (v_params.z > 0.5 && u_fog_range.y > u_fog_range.x) {
-    float f = clamp((dist - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
-    if (v_params.y > 0.5) a *= 1.0 - f; else c = mix(c, u_fog_color, f);
-  }
-  o_color = vec4(c, a);
+  o_color = vec4(mix(mix(lit, base, v_emission), u_fog_color, v_fog), v_color.a);
 }
 )";
 
