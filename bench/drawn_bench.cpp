@@ -4,11 +4,19 @@
 // the time of its picture. Game time runs at a fixed 1/60 s a frame, so every run plays the same
 // game however fast the machine draws.
 //
-//   bench_drawn_bench [--seconds S] [--width W] [--height H] [--seed N] [--top N] [--count-only]
+//   bench_drawn_bench [--seconds S] [--width W] [--height H] [--seed N] [--top N] [--slowest N] [--count-only]
 //
 // --top N also lists the N meshes that cost the most triangles in the frame with the most;
-// --count-only opens no window and only counts what each frame would draw (fast: for looking
-// at the figures of a whole run).
+// --slowest N lists the N slowest frames measured, with their split; --count-only opens no
+// window and only counts what each frame would draw (fast: for looking at the figures of a
+// whole run).
+//
+// The figures cover the same frames in every run: from two seconds after the run starts (the
+// loading, the menu and the first pictures of each new kind, when the rasteriser compiles its
+// shaders, are left out) to the end. The machine is shared, so the benchmark also times a fixed
+// piece of work on this thread before, during and after the run: when that "machine probe" is
+// slower than usual, other programs were taking the cores' time (or their caches) and the
+// frame rate of that run says more about them than about the game.
 //
 // Reports frames per second (mean and 1 % low, from the wall time of each frame), triangles and
 // draw calls per frame (mean and worst), the CPU time of a frame split into simulation (the
@@ -59,6 +67,36 @@ struct Probe : engine::Subsystem {
   void render() override { render_begin = clock_type::now(); }
 };
 
+volatile double probe_sink;  // keeps the probe's loop from being optimised away
+
+// A fixed amount of arithmetic, in milliseconds: the same on a quiet machine every time.
+double machine_probe_ms() {
+  const auto t0 = clock_type::now();
+  uint64_t x = 0x9e3779b97f4a7c15ull;
+  double acc = 0;
+  for (int i = 0; i < 4000000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    acc += static_cast<double>(x & 1023u) * 1e-3;
+  }
+  probe_sink = acc;
+  return seconds_between(t0, clock_type::now()) * 1e3;
+}
+
+std::string load_average() {
+  FILE* f = std::fopen("/proc/loadavg", "r");
+  if (!f) return "?";
+  char buf[64] = {};
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  std::string s(buf, n);
+  // The three averages only.
+  size_t cut = 0;
+  for (int k = 0; k < 3 && cut != std::string::npos; ++k) cut = s.find(' ', cut + 1);
+  return s.substr(0, cut);
+}
+
 double mean_of(const std::vector<double>& v) {
   double s = 0;
   for (double x : v) s += x;
@@ -69,7 +107,7 @@ double mean_of(const std::vector<double>& v) {
 
 int main(int argc, char** argv) {
   double seconds = 300.0;
-  int width = 540, height = 960, top = 0;
+  int width = 540, height = 960, top = 0, slowest = 0;
   bool count_only = false;
   uint64_t seed = 1;
   for (int i = 1; i < argc; ++i) {
@@ -81,11 +119,14 @@ int main(int argc, char** argv) {
     if (a == "--width") width = std::atoi(argv[i + 1]);
     if (a == "--height") height = std::atoi(argv[i + 1]);
     if (a == "--top") top = std::atoi(argv[i + 1]);
+    if (a == "--slowest") slowest = std::atoi(argv[i + 1]);
     if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
   engine::log::init("");
+  const std::string load_before = load_average();
+  std::vector<double> probes{machine_probe_ms()};
   spdlog::set_level(spdlog::level::warn);
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("quillo_drawn_bench_" + std::to_string(getpid()));
@@ -136,7 +177,14 @@ int main(int argc, char** argv) {
     };
     std::vector<Cost> worst_frame;
     int worst_triangles = -1;
-    const double warm_until = 10.0;  // game seconds of loading and menu before the figures start
+    constexpr uint64_t kWarmFrames = 120;  // of the run, before the figures start
+    uint64_t run_frames = 0;
+    struct Slow {
+      uint64_t frame;
+      double wall, simulation, submission, finish;
+      int triangles;
+    };
+    std::vector<Slow> slow;
     while (eng.time().time < seconds) {
       bot->before_frame(eng, pressing);
       const uint64_t a0 = bench::allocations();
@@ -151,7 +199,8 @@ int main(int argc, char** argv) {
       const uint64_t a1 = bench::allocations();
       ++frames;
       if (frames == 1) rss_before_drawing = bench::peak_rss_kb();
-      if (!game::PlayermuvingShared::isplay || eng.time().time < warm_until) continue;
+      if (frames % 600 == 0) probes.push_back(machine_probe_ms());  // between frames: not in their times
+      if (!game::PlayermuvingShared::isplay || ++run_frames <= kWarmFrames) continue;
       const engine::RenderStats& st = engine::renderer().stats();
       wall.push_back(seconds_between(t0, t2));
       simulation.push_back(seconds_between(t0, probe.render_begin));
@@ -167,6 +216,9 @@ int main(int argc, char** argv) {
         }
       }
       draw_calls.push_back(st.draw_calls);
+      if (slowest > 0) {
+        slow.push_back({frames, wall.back(), simulation.back(), submission.back(), finish.back(), st.triangles});
+      }
       allocations += a1 - a0;
     }
     std::printf("drawn bench: %dx%d on %s, LP_NUM_THREADS=%s, %llu frames, %.0f s of game time, %zu frames measured\n",
@@ -174,6 +226,7 @@ int main(int argc, char** argv) {
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(default)",
                 static_cast<unsigned long long>(frames), eng.time().time, wall.size());
     bot->report(std::cout);
+    probes.push_back(machine_probe_ms());
     if (wall.empty()) {
       code = 1;
     } else {
@@ -203,6 +256,21 @@ int main(int argc, char** argv) {
       std::printf("peak memory: %.1f MB (%.1f MB before the first frame was drawn)\n",
                   static_cast<double>(bench::peak_rss_kb()) / 1024.0, static_cast<double>(rss_before_drawing) / 1024.0);
       std::printf("heap allocations per frame, the driver's included: %.2f\n", static_cast<double>(allocations) / n);
+      std::vector<double> sorted_probes = probes;
+      std::sort(sorted_probes.begin(), sorted_probes.end());
+      std::printf(
+          "machine probe: %.1f ms before, %.1f ms after, %.1f / %.1f / %.1f ms min / median / max of %zu (the same "
+          "work each time: slower means a busier machine); load average %s before, %s after\n",
+          probes.front(), probes.back(), sorted_probes.front(), sorted_probes[sorted_probes.size() / 2],
+          sorted_probes.back(), probes.size(), load_before.c_str(), load_average().c_str());
+      std::sort(slow.begin(), slow.end(), [](const Slow& a, const Slow& b) { return a.wall > b.wall; });
+      if (slowest > 0) std::printf("the slowest frames:\n");
+      for (size_t i = 0; i < slow.size() && static_cast<int>(i) < slowest; ++i) {
+        const Slow& f = slow[i];
+        std::printf("  frame %6llu  %6.2f ms: simulation %.2f, submission %.2f, swap and glFinish %.2f; %d triangles\n",
+                    static_cast<unsigned long long>(f.frame), f.wall * 1e3, f.simulation * 1e3, f.submission * 1e3,
+                    f.finish * 1e3, f.triangles);
+      }
       std::sort(worst_frame.begin(), worst_frame.end(),
                 [](const Cost& a, const Cost& b) { return a.triangles > b.triangles; });
       if (top > 0) std::printf("the frame with the most triangles (%d), by mesh:\n", worst_triangles);

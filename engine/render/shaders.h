@@ -79,10 +79,17 @@ void main() {
 )";
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_eye;
 out vec2 v_ndc;
+out vec3 v_dir;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   v_ndc = p;
+  // The point on the far plane, relative to the eye and times its w: that is linear across the
+  // screen, so the corners' values interpolate to every pixel's exactly, with no matrix there.
+  vec4 far = u_inv_view_proj * vec4(p, 1.0, 1.0);
+  v_dir = far.xyz - u_eye * far.w;
   // On the far plane: drawn after the solid meshes, it fills only what they left uncovered.
   gl_Position = vec4(p, 1.0, 1.0);
 }
@@ -90,8 +97,7 @@ void main() {
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
 in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
-uniform vec3 u_eye;
+in vec3 v_dir;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
@@ -99,8 +105,7 @@ uniform vec3 u_sun;
 uniform int u_ortho;
 out vec4 o_color;
 void main() {
-  vec4 far = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - u_eye);
+  vec3 dir = normalize(v_dir);
   float y = u_ortho == 1 ? v_ndc.y * 0.5 : dir.y;
   vec3 c = y >= 0.0 ? mix(u_horizon, u_top, pow(clamp(y * 1.6, 0.0, 1.0), 0.7))
                     : mix(u_horizon, u_bottom, clamp(-y * 5.0, 0.0, 1.0));
