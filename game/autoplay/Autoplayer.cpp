@@ -460,7 +460,9 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
     target_lane_.reset();
     hop_until_z_.reset();
     if (++idle_frames_ % kIdleFrames == 0) {
-      for (const char* b : {"btntaptocontinue", "btnusekeys", "Playagainshowhide", "btnplay", "PlayGameBtn"}) {
+      // A mystery box from the run opens before the tally: tap it, then go on once it is open.
+      for (const char* b :
+           {"btntaptocontinue", "btnusekeys", "btnclosebox", "btnbox", "Playagainshowhide", "btnplay", "PlayGameBtn"}) {
         if (engine::find_button(b) && press(b)) break;
       }
     }
