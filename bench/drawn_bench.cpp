@@ -23,6 +23,7 @@
 // engine's frame up to the draw) and submission (building and sending the draw), the time spent
 // waiting for the rasteriser, the process's peak memory while drawing, and the heap allocations
 // per frame (all of them, the driver's included: there is no target for those here).
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -95,6 +96,35 @@ std::string load_average() {
   size_t cut = 0;
   for (int k = 0; k < 3 && cut != std::string::npos; ++k) cut = s.find(' ', cut + 1);
   return s.substr(0, cut);
+}
+
+// Busy time of the cores this process may run on, in seconds since boot, from /proc/stat.
+double cores_busy_seconds() {
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (sched_getaffinity(0, sizeof mask, &mask) != 0) return 0;
+  FILE* f = std::fopen("/proc/stat", "r");
+  if (!f) return 0;
+  double busy = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, f)) {
+    int cpu = -1;
+    unsigned long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0, irq = 0, softirq = 0, steal = 0;
+    if (std::sscanf(line, "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &user, &nice, &system, &idle, &iowait,
+                    &irq, &softirq, &steal) != 9 ||
+        cpu < 0 || !CPU_ISSET(cpu, &mask))
+      continue;
+    busy += static_cast<double>(user + nice + system + irq + softirq + steal);
+  }
+  std::fclose(f);
+  return busy / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double own_cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 double mean_of(const std::vector<double>& v) {
@@ -185,6 +215,8 @@ int main(int argc, char** argv) {
       int triangles;
     };
     std::vector<Slow> slow;
+    double busy_from = 0, own_from = 0;
+    clock_type::time_point wall_from{};
     while (eng.time().time < seconds) {
       bot->before_frame(eng, pressing);
       const uint64_t a0 = bench::allocations();
@@ -201,6 +233,11 @@ int main(int argc, char** argv) {
       if (frames == 1) rss_before_drawing = bench::peak_rss_kb();
       if (frames % 600 == 0) probes.push_back(machine_probe_ms());  // between frames: not in their times
       if (!game::PlayermuvingShared::isplay || ++run_frames <= kWarmFrames) continue;
+      if (run_frames == kWarmFrames + 1) {
+        busy_from = cores_busy_seconds();
+        own_from = own_cpu_seconds();
+        wall_from = clock_type::now();
+      }
       const engine::RenderStats& st = engine::renderer().stats();
       wall.push_back(seconds_between(t0, t2));
       simulation.push_back(seconds_between(t0, probe.render_begin));
@@ -225,6 +262,12 @@ int main(int argc, char** argv) {
                 cfg.width, cfg.height, count_only ? "nothing (counting only)" : window.gpu().c_str(),
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(default)",
                 static_cast<unsigned long long>(frames), eng.time().time, wall.size());
+    // What the other programs took of this process's cores while the figures were taken.
+    const double others = std::max(0.0, (cores_busy_seconds() - busy_from) - (own_cpu_seconds() - own_from));
+    const double measured_wall = seconds_between(wall_from, clock_type::now());
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    const int cores = sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : 1;
     bot->report(std::cout);
     probes.push_back(machine_probe_ms());
     if (wall.empty()) {
@@ -263,6 +306,8 @@ int main(int argc, char** argv) {
           "work each time: slower means a busier machine); load average %s before, %s after\n",
           probes.front(), probes.back(), sorted_probes.front(), sorted_probes[sorted_probes.size() / 2],
           sorted_probes.back(), probes.size(), load_before.c_str(), load_average().c_str());
+      std::printf("other programs on this process's %d cores while measuring: %.0f %% of their time\n", cores,
+                  measured_wall > 0 ? 100.0 * others / (measured_wall * cores) : 0.0);
       std::sort(slow.begin(), slow.end(), [](const Slow& a, const Slow& b) { return a.wall > b.wall; });
       if (slowest > 0) std::printf("the slowest frames:\n");
       for (size_t i = 0; i < slow.size() && static_cast<int>(i) < slowest; ++i) {
