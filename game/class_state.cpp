@@ -20,6 +20,10 @@
 #include "game/screens/howtoplay.h"
 #include "game/screens/inthepanelpause.h"
 #include "game/screens/mapitro.h"
+#include "game/services/BuyADS.h"
+#include "game/services/FirebaseControl.h"
+#include "game/services/GoogleAdsController.h"
+#include "game/services/IAPManager.h"
 #include "game/track/Makeship.h"
 #include "game/track/Makesupway.h"
 
@@ -108,6 +112,14 @@ const std::vector<Restore> kClassState = {
     empty(managerdata::manager),
     empty(Soundmanager::soundmanager),
     fresh(Soundmanager::pitchsound),
+    // online services
+    empty(GoogleAdsController::instance),
+    empty(FirebaseControl::instance),
+    empty(IAPManager::Instance),
+    fresh(IAPManager::m_StoreController),
+    fresh(IAPManager::m_StoreExtensionProvider),
+    fresh(IAPManager::initialising),
+    empty(BuyADS::Instance),
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
+#include "engine/services/services.h"
 #include "engine/ui/ui_system.h"
 #include "game/data/managerdata.h"
 #include "game/level/icons.h"
@@ -22,6 +23,7 @@ void add_subsystems(engine::Engine& eng, std::optional<engine::AudioOutput> audi
   if (audio) eng.add_system<engine::Audio>(*audio);
   auto& ui = eng.add_system<engine::UISystem>();
   eng.add_system<engine::Renderer>().set_overlay(&ui);
+  eng.add_system<engine::Services>();
 }
 
 void register_game(engine::Engine& eng, engine::AudioOutput audio) {

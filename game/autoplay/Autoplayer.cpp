@@ -460,9 +460,10 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
     target_lane_.reset();
     hop_until_z_.reset();
     if (++idle_frames_ % kIdleFrames == 0) {
-      // A mystery box from the run opens before the tally: tap it, then go on once it is open.
-      for (const char* b :
-           {"btntaptocontinue", "btnusekeys", "btnclosebox", "btnbox", "Playagainshowhide", "btnplay", "PlayGameBtn"}) {
+      // A mystery box from the run opens before the tally: tap it, then go on once it is open. An
+      // advert over the screen is closed first, as a person would.
+      for (const char* b : {"AdClose", "btntaptocontinue", "btnusekeys", "btnclosebox", "btnbox", "Playagainshowhide",
+                            "btnplay", "PlayGameBtn"}) {
         if (engine::find_button(b) && press(b)) break;
       }
     }

@@ -11,8 +11,8 @@
 #include "game/chase/Perencamera.h"
 #include "game/chase/ViewClear.h"
 #include "game/data/Soundmanager.h"
-#include "game/not_built_yet.h"
 #include "game/runner/Playermuving.h"
+#include "game/services/GoogleAdsController.h"
 
 namespace game {
 
@@ -215,8 +215,7 @@ Routine Camerafolow::dowcamwenFly() {
 }
 
 void Camerafolow::ShowShop3D() {
-  // The paced shop interstitial belongs to the ads controller.
-  not_built_yet("shop interstitial", "the ads controller is not built yet; showing no advert before the shop");
+  if (GoogleAdsController* ads = GoogleAdsController::instance.get()) ads->ShowFullAdsShop();
   if (camera_) camera_->orthographic = true;
 }
 

@@ -33,6 +33,9 @@ void build_game_screens() {
   build_counter_zero_fill(*s.ui);
   inthepanelpause* pause = build_pause(s, hud, menu);
   build_settings(s, pause);
+  engine::GameObject* promotions = engine::ui::widget(s.canvas, "Promotions", engine::ui::Place::fill());
+  build_services(s, promotions);
+  s.hidden.push_back(promotions);
   for (engine::GameObject* o : s.hidden) o->set_active(false);
 }
 
@@ -46,7 +49,10 @@ void build_screens() {
 
 void register_screen_scenes(engine::Engine& eng) {
   eng.register_scene("Splash", [] { build_splash_scene(); });
-  eng.register_scene("MainMenu", [] { build_title_scene(); });
+  eng.register_scene("MainMenu", [] {
+    build_title_scene();
+    build_launch_services();
+  });
 }
 
 }  // namespace game::level

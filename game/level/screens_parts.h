@@ -19,6 +19,10 @@ class Text;
 namespace game {
 class UImanager;
 class inthepanelpause;
+class BuyADS;
+class IAPManager;
+class LinkGameFullAds;
+class MoreGameControl;
 }  // namespace game
 
 namespace game::level {
@@ -106,6 +110,20 @@ void build_settings(ScreensContext& s, inthepanelpause* pause);
 void build_shop(ScreensContext& s);
 // The mystery box screen and its animation on the controller's own object.
 void build_box(ScreensContext& s);
+
+// The online services: the controllers that live for the whole program (ads, remote
+// configuration and the back key), made once; with the reminder too, once per launch.
+void build_program_services();
+void build_launch_services();
+// Those, the coin packs, the earn panel's pop-up and no-internet notice, the more-games menu,
+// and the two full-screen promotions on `promotions_parent` (the canvas when null).
+struct ServicesParts {
+  IAPManager* iap = nullptr;
+  BuyADS* buyads = nullptr;
+  MoreGameControl* more = nullptr;
+  LinkGameFullAds* link = nullptr;
+};
+ServicesParts build_services(ScreensContext& s, engine::GameObject* promotions_parent);
 
 // The sound player: the eleven sources of the game, the crash and the horn.
 engine::GameObject* build_sound_player();

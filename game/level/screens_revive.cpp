@@ -5,6 +5,7 @@
 #include "engine/ui/widgets.h"
 #include "game/level/screens_parts.h"
 #include "game/screens/UImanager.h"
+#include "game/services/BuyADS.h"
 
 namespace game::level {
 
@@ -38,10 +39,16 @@ void build_revive_offer(ScreensContext& s) {
   });
 
   GameObject* popup_card = nullptr;
-  GameObject* notkeys = dialog(canvas, "notinapkey", {800, 560}, &popup_card);
+  GameObject* notkeys = dialog(canvas, "notinapkey", {800, 760}, &popup_card);
   ui->notinapkey = notkeys;
   text(popup_card, "Caption", Place::at({0.5f, 1}, {0, -120}, {700, 110}), "Not enough keys", 80, kGold, true);
   text(popup_card, "Hint", Place::at({0.5f, 1}, {0, -240}, {700, 90}), "Find keys on the track", 50, kSoft);
+  // The offer waits, frozen, while the video plays.
+  engine::Button* video = engine::ui::button(popup_card, "btnvideonotkey", Place::at({0.5f, 0}, {0, 310}, {640, 170}),
+                                             "Watch a video: 3 keys", kGreen);
+  on_tap(video, [] {
+    if (BuyADS::Instance) BuyADS::Instance->Earm_tovide();
+  });
   engine::Button* closekeys =
       engine::ui::button(popup_card, "btnclosenotkey", Place::at({0.5f, 0}, {0, 110}, {420, 160}), "OK", kBlue);
   on_tap(closekeys, "Hidenotinnapkey", [u] {

@@ -22,6 +22,7 @@
 #include "game/screens/inthepanelpause.h"
 #include "game/screens/mapitro.h"
 #include "game/screens/run_links.h"
+#include "game/services/GoogleAdsController.h"
 #include "game/track/Makesupway.h"
 
 namespace game {
@@ -177,6 +178,7 @@ Routine UImanager::Playdelay() {
   co_await wait_seconds(0.5);
   PlayermuvingShared::isplay = true;
   PlayermuvingShared::speedmuving = 5;
+  if (GoogleAdsController* ads = GoogleAdsController::instance.get()) ads->ShowBanner();
   if (!engine::store().has_key("hd")) show(UIHowToPlay, true);
   set_headstart_enabled(false);
   if (Playermuving* p = runner()) p->muvingtomodelonthestart();
@@ -269,6 +271,7 @@ void UImanager::playAgain() {
   show(showPlayeronlost, false);
   engine::time::set_scale(0.8f);
   PlayermuvingShared::speedmuving = 15;
+  if (GoogleAdsController* ads = GoogleAdsController::instance.get()) ads->ShowBanner();
   show(Playagainshowhide, false);
   calll = false;
   coin_ = 0;
@@ -306,6 +309,7 @@ Routine UImanager::playagain() {
 }
 
 void UImanager::gotohome() {
+  if (GoogleAdsController* ads = GoogleAdsController::instance.get()) ads->HideBanner();
   engine::time::set_scale(1);
   links::hands_down();
   links::runner_back_to_ship();
@@ -411,7 +415,12 @@ Routine UImanager::delayforAgain() {
         links::set_camera_far(3);
       }
       if (Playermuving* p = runner()) p->OurtCut();
-      if (showbane > 0) showbane = 0;
+      GoogleAdsController* ads = GoogleAdsController::instance.get();
+      if (ads) ads->HideBanner();
+      if (showbane > 0) {
+        if (ads) ads->ShowFullAdsWin();
+        showbane = 0;
+      }
       if (!selectkey) {
         PlayermuvingShared::isplay = false;
         needkey = 0;

@@ -1,0 +1,119 @@
+#include "engine/services/remote_config.h"
+
+#include <chrono>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/services/http.h"
+#include "engine/services/log_text.h"
+#include "engine/services/services.h"
+
+namespace engine {
+
+int64_t ConfigValue::long_value() const {
+  if (raw.is_number_integer()) return raw.get<int64_t>();
+  if (raw.is_number_float()) return static_cast<int64_t>(raw.get<double>());
+  if (raw.is_boolean()) return raw.get<bool>() ? 1 : 0;
+  if (raw.is_string()) {
+    try {
+      size_t used = 0;
+      const std::string& s = raw.get_ref<const std::string&>();
+      const long long v = std::stoll(s, &used);
+      return used == s.size() ? v : 0;
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+std::string ConfigValue::string_value() const {
+  if (raw.is_null()) return {};
+  if (raw.is_string()) return raw.get<std::string>();
+  return raw.dump();
+}
+
+HttpRemoteConfig::HttpRemoteConfig(Services& services, std::string url) : services_(services), url_(std::move(url)) {}
+
+void HttpRemoteConfig::check_dependencies(std::function<void(int)> done) {
+  // Nothing to install on a desktop: always available, answered on a later frame.
+  services_.post([done = std::move(done)] {
+    if (done) done(0);
+  });
+}
+
+void HttpRemoteConfig::set_defaults(const nlohmann::json& defaults, std::function<void()> done) {
+  if (defaults.is_object()) {
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) defaults_[it.key()] = it.value();
+  }
+  services_.post([done = std::move(done)] {
+    if (done) done();
+  });
+}
+
+namespace {
+struct Fetched {
+  HttpResult http;
+  nlohmann::json values;
+  std::string problem;
+};
+}  // namespace
+
+void HttpRemoteConfig::fetch(double, std::function<void(TaskEnd)> done) {
+  info_.status = LastFetchStatus::pending;
+  const std::string url = url_;
+  Services* svc = &services_;
+  svc->run_in_background([this, svc, url, done = std::move(done)] {
+    auto out = std::make_shared<Fetched>();
+    out->http = http_get({url, 2.0, 5.0, 64 * 1024}, svc->stopping());
+    if (out->http.ok) {
+      try {
+        out->values = nlohmann::json::parse(out->http.body);
+        if (!out->values.is_object())
+          out->problem = std::string("expected an object, found ") + out->values.type_name();
+      } catch (const nlohmann::json::parse_error& e) {
+        out->problem = std::string("malformed JSON: ") + e.what();
+      }
+    }
+    svc->post([this, out, done] {
+      if (!out->http.ok || !out->problem.empty()) {
+        const std::string why = out->http.ok ? out->problem : out->http.error;
+        log::warn("remote config {}: {}", log_quoted(url_), log_quoted(why, 300));
+        info_.status = LastFetchStatus::failure;
+        info_.failure = FetchFailureReason::error;
+        if (done) done(TaskEnd::faulted);
+        return;
+      }
+      fetched_ = std::move(out->values);
+      have_fetched_ = true;
+      info_.status = LastFetchStatus::success;
+      info_.failure = FetchFailureReason::none;
+      info_.fetch_time_ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
+      if (done) done(TaskEnd::completed);
+    });
+  });
+}
+
+FetchInfo HttpRemoteConfig::info() const { return info_; }
+
+void HttpRemoteConfig::activate(std::function<void(bool)> done) {
+  bool changed = false;
+  if (have_fetched_) {
+    changed = active_ != fetched_;
+    active_ = fetched_;
+    have_fetched_ = false;
+  }
+  services_.post([done = std::move(done), changed] {
+    if (done) done(changed);
+  });
+}
+
+ConfigValue HttpRemoteConfig::get(const std::string& key) const {
+  if (auto it = active_.find(key); it != active_.end()) return {ValueSource::remote_value, *it};
+  if (auto it = defaults_.find(key); it != defaults_.end()) return {ValueSource::default_value, *it};
+  return {};
+}
+
+}  // namespace engine
