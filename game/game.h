@@ -12,7 +12,8 @@ class Engine;
 namespace game {
 
 // The game's subsystems in the order their frame hooks run: physics, animation, sound (none
-// when `audio` is empty), the UI, and the renderer, which draws the UI's list over the view.
+// when `audio` is empty), the UI, the renderer, which draws the UI's list over the view, and the
+// online services (ads, purchases, remote configuration, reminders, web access).
 // The engine's store is added before this by whoever made the engine. The game's icons are
 // registered with the engine here too.
 void add_subsystems(engine::Engine& eng, std::optional<engine::AudioOutput> audio);

@@ -28,6 +28,7 @@ class Web {
   void set_opener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 
   const std::string& probe_url() const { return probe_url_; }
+  void set_probe_url(std::string url) { probe_url_ = std::move(url); }
   int probes_started() const { return probes_; }
 
  private:

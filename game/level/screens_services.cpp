@@ -133,6 +133,8 @@ void build_full_promotions(GameObject* parent, GameObject* holder) {
       if (l) l->ClosePanel(n);
     });
     (n == 0 ? link->linkStorePanel : link->linkStorePanel2) = panel;
+    // Hidden in the scene: the controller decides which one shows.
+    panel->set_active(false);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/services/clock.h"
 #include "engine/services/house_ads.h"
+#include "engine/services/remote_config.h"
 #include "engine/services/services.h"
 #include "engine/services/web.h"
 #include "engine/store/store.h"
@@ -22,11 +23,14 @@
 #include "game/level/screens_parts.h"
 #include "game/screens/UImanager.h"
 #include "game/services/GoogleAdsController.h"
+#include "tests/support/http_server.h"
 #include "tests/support/support.h"
 
 namespace services_test {
 
 struct ServicesFixture : ::testing::Test {
+  // The probe's and the remote configuration's server: the only one the tests reach.
+  testing_support::LocalHttpServer server;
   testing_support::EngineFixture fx;
   engine::Engine& eng = *fx.engine;
   engine::Services* svc = nullptr;
@@ -35,6 +39,8 @@ struct ServicesFixture : ::testing::Test {
   game::UImanager* ui = nullptr;
 
   virtual void seed_store() {}
+  // What the remote configuration answers at the level's start.
+  virtual std::string remote_answer() const { return "{}"; }
   virtual bool online() const { return true; }
   virtual engine::HouseAds::Config ads_config() const {
     engine::HouseAds::Config c;
@@ -58,6 +64,9 @@ struct ServicesFixture : ::testing::Test {
     clock = c.get();
     svc->set_clock(std::move(c));
     svc->web().set_reachability(online());
+    server.answer(200, remote_answer());
+    svc->web().set_probe_url(server.url("/generate_204"));
+    svc->set_remote_config(std::make_unique<engine::HttpRemoteConfig>(*svc, server.url("/config.json")));
     svc->web().set_opener([this](const std::string& u) {
       opened.push_back(u);
       return true;
@@ -72,7 +81,8 @@ struct ServicesFixture : ::testing::Test {
       game::level::build_program_services();
     }
     eng.end_batch();
-    frames(3);  // starts, the ads' initialisation, their loads
+    frames(3);                   // starts, the ads' initialisation, their loads
+    ASSERT_TRUE(svc->settle());  // the remote configuration's fetch
     ui = game::UImanager::uimanager.get();
     engine::log::clear_recent();
   }
