@@ -322,6 +322,7 @@ void Renderer::render() {
 
 void Renderer::draw_overlays(int w, int h, bool drawing) {
   overlays_.clear();
+  if (overlays_hidden) return;
   for (Camera* c : cameras_) {
     if (c->overlay && !c->game_object()->destroying()) overlays_.push_back(c);
   }

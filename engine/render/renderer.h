@@ -79,6 +79,8 @@ class Renderer : public Subsystem {
   // What is drawn over the 3D view each frame (the UI); null: nothing. It must outlive its use
   // here or be unset first.
   void set_overlay(DrawListSource* source) { overlay_ = source; }
+  // While true the overlay cameras draw nothing (a full-screen advert covers the screen).
+  bool overlays_hidden = false;
 
   // Height of the ground under a point for blob shadows; without one the ground is y = 0.
   void set_ground_probe(std::function<float(const glm::vec3&)> probe) { ground_probe_ = std::move(probe); }

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -131,9 +132,13 @@ void HouseAds::tick(double dt) {
       if (done) done();
     }
   }
-  // Events may create and destroy ads: walk a copy and skip what went meanwhile.
-  const std::vector<HouseAd*> now = ads_;
-  for (HouseAd* a : now) {
+  // Events may create and destroy ads: walk a copy and skip what went meanwhile. Nothing to
+  // copy (and nothing allocated) in a frame where no ad is loading.
+  bool loading = false;
+  for (HouseAd* a : ads_) loading = loading || a->loading_left_ >= 0;
+  loading_.clear();
+  if (loading) loading_.assign(ads_.begin(), ads_.end());
+  for (HouseAd* a : loading_) {
     if (std::find(ads_.begin(), ads_.end(), a) == ads_.end() || a->loading_left_ < 0) continue;
     a->loading_left_ -= dt;
     if (a->loading_left_ > 1e-9) continue;
@@ -172,6 +177,8 @@ void HouseAds::open_full_screen(HouseAd* ad) {
   ad->loaded_ = false;  // one show per load
   scale_before_ = time::scale();
   time::set_scale(0);
+  // Models drawn over the screens (the end of the run's character) would show through it.
+  if (auto* r = Engine::current()->system<Renderer>()) r->overlays_hidden = true;
   rewarded_ = false;
   video_left_ = config_.reward_seconds;
   const bool video = ad->kind_ == AdKind::rewarded;
@@ -187,6 +194,7 @@ void HouseAds::close_full_screen(bool by_player) {
   if (interstitial_) interstitial_->set_active(false);
   if (video_) video_->set_active(false);
   time::set_scale(scale_before_);
+  if (auto* r = Engine::current() ? Engine::current()->system<Renderer>() : nullptr) r->overlays_hidden = false;
   if (!by_player) return;
   HouseAd* ad = full_;
   full_ = nullptr;

@@ -63,7 +63,7 @@ class HouseAds : public AdService {
   bool initialized_ = false;
   double init_left_ = -1;
   std::function<void()> init_done_;
-  std::vector<HouseAd*> ads_;
+  std::vector<HouseAd*> ads_, loading_;
   HouseAd* full_ = nullptr;
   double video_left_ = 0;
   bool rewarded_ = false;

@@ -33,9 +33,7 @@ void build_game_screens() {
   build_counter_zero_fill(*s.ui);
   inthepanelpause* pause = build_pause(s, hud, menu);
   build_settings(s, pause);
-  engine::GameObject* promotions = engine::ui::widget(s.canvas, "Promotions", engine::ui::Place::fill());
-  build_services(s, promotions);
-  s.hidden.push_back(promotions);
+  build_services(s, s.ui->shoppanel.get());
   for (engine::GameObject* o : s.hidden) o->set_active(false);
 }
 

@@ -46,7 +46,7 @@ void build_revive_offer(ScreensContext& s) {
   // The offer waits, frozen, while the video plays.
   engine::Button* video = engine::ui::button(popup_card, "btnvideonotkey", Place::at({0.5f, 0}, {0, 310}, {640, 170}),
                                              "Watch a video: 3 keys", kGreen);
-  on_tap(video, [] {
+  on_tap(video, "Earm_tovide", [] {
     if (BuyADS::Instance) BuyADS::Instance->Earm_tovide();
   });
   engine::Button* closekeys =

@@ -92,7 +92,7 @@ void build_more_games(ScreensContext& s, GameObject* holder) {
   engine::Ref<MoreGameControl> m = more;
   engine::Button* close =
       engine::ui::button(card, "btnclosemoregames", Place::at({0.5f, 0}, {0, 70}, {420, 150}), "Close", kBlue);
-  on_tap(close, [m] {
+  on_tap(close, "CloseMoreGamePanelBtn", [m] {
     if (m) m->CloseMoreGamePanelBtn();
   });
   s.hidden.push_back(menu);
@@ -124,17 +124,53 @@ void build_full_promotions(GameObject* parent, GameObject* holder) {
     text(panel, "About", Place::at({0.5f, 0.5f}, {0, -230}, {900, 130}), p.text, 50, kSoft);
     engine::Button* get = engine::ui::button(panel, "btndownload" + std::to_string(n),
                                              Place::at({0.5f, 0}, {0, 330}, {700, 200}), "Download", kGreen);
-    on_tap(get, [l, n] {
+    on_tap(get, "DownLoadBtn", [l, n] {
       if (l) l->DownLoadBtn(n);
     });
     engine::Button* close = engine::ui::button(panel, "btnclosepromotion" + std::to_string(n),
                                                Place::at({1, 1}, {-40, -40}, {220, 120}, {1, 1}), "Close", kBlue);
-    on_tap(close, [l, n] {
+    on_tap(close, "ClosePanel", [l, n] {
       if (l) l->ClosePanel(n);
     });
     (n == 0 ? link->linkStorePanel : link->linkStorePanel2) = panel;
     // Hidden in the scene: the controller decides which one shows.
     panel->set_active(false);
+  }
+}
+
+// The shop's earn page (its buttons name their operations; the shop asks for them here), its
+// counters and its login row.
+void bind_earn_page(ScreensContext& s, const ServicesParts& parts) {
+  UImanager* ui = s.ui;
+  BuyADS* b = parts.buyads;
+  b->shopearm = ui->panel_Earm_Coin;
+  b->GetEarm = ui->showtextog_facebook;
+  b->textkey = ui->txtkeyinshop;
+  b->texcoin = ui->txtcoininshop;
+  if (ui->panel_Earm_Coin) b->showbtn = ui->panel_Earm_Coin->find_child("LoginRow");
+  parts.iap->cointxt = ui->txtcoininshop;
+  parts.iap->keytxt = ui->txtkeyinshop;
+  engine::Ref<BuyADS> r = b;
+  engine::Ref<MoreGameControl> m = parts.more;
+  auto& ops = UImanager::earn_operations;
+  ops["Earm_tovide"] = [r] {
+    if (r) r->Earm_tovide();
+  };
+  // The login-for-coins offer itself is not part of the game: the pop-up says so.
+  ops["StartAddcoinToLogFacebook"] = [r] {
+    if (r) r->StartAddcoinToLogFacebook("Logging in for coins is not available yet");
+  };
+  ops["GameBtn"] = [m] {
+    if (m) m->GameBtn();
+  };
+  const std::pair<const char*, void (BuyADS::*)()> packs[] = {
+      {"Buy_15k_coins", &BuyADS::Buy_15k_coins},   {"Buy_65k_coins", &BuyADS::Buy_65k_coins},
+      {"Buy_165k_coins", &BuyADS::Buy_165k_coins}, {"Buy_275k_coins", &BuyADS::Buy_275k_coins},
+      {"Buy_725k_coins", &BuyADS::Buy_725k_coins}, {"Buy_1600k_coins", &BuyADS::Buy_1600k_coins}};
+  for (const auto& [op, buy] : packs) {
+    ops[op] = [r, buy = buy] {
+      if (r) (r.get()->*buy)();
+    };
   }
 }
 
@@ -167,6 +203,7 @@ ServicesParts build_services(ScreensContext& s, GameObject* promotions_parent) {
   parts.more = holder->get<MoreGameControl>();
   build_full_promotions(promotions_parent ? promotions_parent : s.canvas, holder);
   parts.link = holder->get<LinkGameFullAds>();
+  bind_earn_page(s, parts);
   return parts;
 }
 

@@ -120,6 +120,8 @@ void GoogleAdsController::grant_reward() {
     ui->GetAllValueToPanelCoinLost();
     // The revival offer may be waiting under the video: its count of keys owned is fresh too.
     if (ui->yourkey && managerdata::manager) ui->yourkey->text = std::to_string(managerdata::manager->getkey());
+    // And the shop's earn page, where the video was asked for.
+    if (ui->panel_Earm_Coin && ui->panel_Earm_Coin->active_in_hierarchy()) ui->onpenshopEarm();
   }
   engine::log::info("Rewarded video watched: {} keys", kRewardKeys);
 }

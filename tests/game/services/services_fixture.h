@@ -51,6 +51,8 @@ struct ServicesFixture : ::testing::Test {
   }
   // The whole level's screens; false: only the services' objects.
   virtual bool with_screens() const { return true; }
+  // The track, the chaser and the camera as well (pictures).
+  virtual bool whole_level() const { return false; }
 
   void SetUp() override {
     // Stored times are local; one zone for every machine that runs the tests.
@@ -76,6 +78,10 @@ struct ServicesFixture : ::testing::Test {
     engine::GameObject::create("managerdata")->add<game::managerdata>();
     if (with_screens()) {
       game::level::build_runner({0, 0.8f, 0});
+      if (whole_level()) {
+        game::level::build_track_objects();
+        game::level::build_camera_and_chaser();
+      }
       game::level::build_screens();
     } else {
       game::level::build_program_services();
