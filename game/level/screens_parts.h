@@ -115,15 +115,15 @@ void build_box(ScreensContext& s);
 // configuration and the back key), made once; with the reminder too, once per launch.
 void build_program_services();
 void build_launch_services();
-// Those, the coin packs, the earn panel's pop-up and no-internet notice, the more-games menu,
-// and the two full-screen promotions on `promotions_parent` (the canvas when null).
+// Those, the coin packs, the earn panel's pop-up and no-internet notice, and the more-games menu
+// with the two full-screen promotions over it.
 struct ServicesParts {
   IAPManager* iap = nullptr;
   BuyADS* buyads = nullptr;
   MoreGameControl* more = nullptr;
   LinkGameFullAds* link = nullptr;
 };
-ServicesParts build_services(ScreensContext& s, engine::GameObject* promotions_parent);
+ServicesParts build_services(ScreensContext& s);
 
 // The sound player: the eleven sources of the game, the crash and the horn.
 engine::GameObject* build_sound_player();

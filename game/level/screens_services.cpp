@@ -66,7 +66,7 @@ GameObject* game_icon(GameObject* parent, const std::string& name, const Place& 
   return tile;
 }
 
-void build_more_games(ScreensContext& s, GameObject* holder) {
+GameObject* build_more_games(ScreensContext& s, GameObject* holder) {
   const std::vector<promotion::Game> rows = promotion::catalogue();
   GameObject* card = nullptr;
   GameObject* menu = dialog(s.canvas, "MoreGameMenu", {900, 1000}, &card);
@@ -96,6 +96,7 @@ void build_more_games(ScreensContext& s, GameObject* holder) {
     if (m) m->CloseMoreGamePanelBtn();
   });
   s.hidden.push_back(menu);
+  return menu;
 }
 
 void build_full_promotions(GameObject* parent, GameObject* holder) {
@@ -176,7 +177,7 @@ void bind_earn_page(ScreensContext& s, const ServicesParts& parts) {
 
 }  // namespace
 
-ServicesParts build_services(ScreensContext& s, GameObject* promotions_parent) {
+ServicesParts build_services(ScreensContext& s) {
   build_program_services();
   ServicesParts parts;
   GameObject* iap = GameObject::create("IAPManager");
@@ -199,9 +200,10 @@ ServicesParts build_services(ScreensContext& s, GameObject* promotions_parent) {
   ads->showbtnssnotinternet = offline->game_object();
   parts.buyads = ads;
 
-  build_more_games(s, holder);
+  GameObject* menu = build_more_games(s, holder);
   parts.more = holder->get<MoreGameControl>();
-  build_full_promotions(promotions_parent ? promotions_parent : s.canvas, holder);
+  // The publisher's two games first, over the menu, until each was closed or followed.
+  build_full_promotions(menu, holder);
   parts.link = holder->get<LinkGameFullAds>();
   bind_earn_page(s, parts);
   return parts;

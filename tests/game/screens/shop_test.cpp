@@ -235,7 +235,8 @@ TEST_F(Shop, EarnPageButtonsAreBoundForTheOnlineServices) {
     EXPECT_NE(engine::find_operation_button(op), nullptr) << op;
   }
   tap("Buy_725k_coins");
-  tap("Buy_15k_coins");  // nothing behind it yet: a log line, and the page stays
+  tap("Buy_15k_coins");  // the sandbox store asks to confirm; cancelled, the page stays
+  EXPECT_TRUE(engine::click_button("StoreCancel"));
   EXPECT_EQ(called, 1);
   EXPECT_TRUE(shown(ui->panel_Earm_Coin));
   engine::store().set_int("alowgetcoin", 0);

@@ -94,11 +94,6 @@ TEST_F(Pictures, ARewardedVideoFromTheEarnPanelAndACoinPack) {
   seconds(5.3);
   ASSERT_TRUE(engine::press_operation("onpenshop"));
   frames(1);
-  // A fresh install: the shop opens under the second game's full-screen promotion.
-  snap("promotion.png", {0, 0, 0});
-  ASSERT_TRUE(engine::press_operation("ClosePanel"));
-  frames(1);
-  EXPECT_EQ(store().get_int("Dellquist_LinkStore"), 1);
   ASSERT_TRUE(engine::press_operation("onpenshopEarm"));
   frames(2);
   ASSERT_TRUE(engine::press_operation("Earm_tovide"));
@@ -123,6 +118,13 @@ TEST_F(Pictures, ARewardedVideoFromTheEarnPanelAndACoinPack) {
   EXPECT_EQ(store().get_int("coin"), 65245);
   EXPECT_EQ(ui->txtcoininshop->text, "65245");
   snap("store_bought.png", {0, 0, 0});
+  // A fresh install: the more-games menu opens under the second game's full-screen promotion.
+  ASSERT_TRUE(engine::press_operation("GameBtn"));
+  frames(1);
+  snap("promotion.png", {0, 0, 0});
+  ASSERT_TRUE(engine::press_operation("ClosePanel"));
+  frames(1);
+  EXPECT_EQ(store().get_int("Dellquist_LinkStore"), 1);
 }
 
 }  // namespace
