@@ -145,9 +145,14 @@ void Playermuving::update() {
     if (p != t.position()) t.set_position(p);
     return;
   }
-  watch_held_back(dt);
+  // Whatever the physics steps of a long frame already carried him forward is part of this frame's
+  // move, never more than all of it.
+  const float ahead = stepped_ahead_frame_ == engine::time::frame_count() ? stepped_ahead_ : 0.0f;
+  stepped_ahead_ = 0;
+  watch_held_back(dt, ahead);
   if (engine::time::scale() != 0) update_score();
-  const float step = speedmuving * dt;
+  float step = speedmuving * dt;
+  if (ahead != 0) step = std::max(0.0f, step - ahead);
   if (checkdie) checkdie->transform.translate({0, 0, step});
   t.translate({0, 0, step});
   vec3 p = t.position();
@@ -176,10 +181,11 @@ void Playermuving::late_update() {
 // Running into a face head-on, the solver puts him back where the frame step took him from, step
 // after step; where it does so before the contact is gathered, nothing would ever report it and
 // the run would go on standing still. Held back for a moment counts as meeting a deadly face.
-void Playermuving::watch_held_back(float dt) {
+void Playermuving::watch_held_back(float dt, float ahead) {
   const float expected = speedmuving * dt;
   const bool counted = z_frame_end_valid_ && !van && !baycoin && !baylongcoin && expected > 0 && speedmuving > 10;
-  const float pushed = z_frame_end_ - transform().position().z;
+  const float pushed =
+      ahead == 0 ? z_frame_end_ - transform().position().z : (z_frame_end_ + ahead) - transform().position().z;
   if (counted && pushed > 0.5f * expected) {
     held_back_for_ += dt;
   } else {
@@ -196,9 +202,31 @@ void Playermuving::watch_held_back(float dt) {
 // must not leave the body drifting along z (it would slow the run, or hold the runner back
 // against a face for good). The body's z is as locked as its rotation.
 void Playermuving::fixed_update() {
-  if (!rb) return;
-  const vec3 v = rb->velocity();
-  if (v.z != 0) rb->set_velocity({v.x, v.y, 0});
+  if (rb) {
+    const vec3 v = rb->velocity();
+    if (v.z != 0) rb->set_velocity({v.x, v.y, 0});
+  }
+  step_ahead_in_long_frame();
+}
+
+// A long frame's forward move, made all at once after its physics steps, could carry him through
+// a barrier or a train's front between two looks at what he touches. In such a frame each physics
+// step first moves him its own share of the move, so the step sees him where he would be; the
+// frame step then makes what is left. Frames at the usual rate never come here.
+void Playermuving::step_ahead_in_long_frame() {
+  if (!isplay || engine::time::unscaled_delta() <= kLongFrame) return;
+  const uint64_t frame = engine::time::frame_count();
+  if (stepped_ahead_frame_ != frame) {
+    stepped_ahead_frame_ = frame;
+    stepped_ahead_ = 0;
+  }
+  const double frame_dt = engine::time::unscaled_delta() * static_cast<double>(engine::time::scale());
+  const float whole = speedmuving * static_cast<float>(frame_dt);
+  const float share = std::min(speedmuving * static_cast<float>(engine::time::fixed_delta()), whole - stepped_ahead_);
+  if (!(share > 0)) return;
+  stepped_ahead_ += share;
+  if (checkdie) checkdie->transform.translate({0, 0, share});
+  transform().translate({0, 0, share});
 }
 
 void Playermuving::update_score() {

@@ -176,7 +176,14 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
 
  private:
   static constexpr float kHeldBackLimit = 0.15f;
-  void watch_held_back(float dt);
+  // Frames longer than this (a hitch, a spike up to the 1/3 s clamp) carry the runner forward in
+  // the frame's physics steps, so every obstacle he reaches meets him; frames at the usual rate
+  // keep their single forward move.
+  static constexpr double kLongFrame = 1.0 / 40.0;
+  void watch_held_back(float dt, float ahead);
+  void step_ahead_in_long_frame();
+  float stepped_ahead_ = 0;           // of this frame's forward move, what the physics steps made
+  uint64_t stepped_ahead_frame_ = 0;  // the frame stepped_ahead_ belongs to
   float z_frame_end_ = 0;
   bool z_frame_end_valid_ = false;
   float held_back_for_ = 0;
