@@ -65,7 +65,11 @@ void HttpRemoteConfig::fetch(double, std::function<void(TaskEnd)> done) {
   Services* svc = &services_;
   svc->run_in_background([this, svc, url, done = std::move(done)] {
     auto out = std::make_shared<Fetched>();
-    out->http = http_get({url, 2.0, 5.0, 64 * 1024}, svc->stopping());
+    if (url.empty()) {
+      out->http.error = "no address is configured";
+    } else {
+      out->http = http_get({url, 2.0, 5.0, 64 * 1024}, svc->stopping());
+    }
     if (out->http.ok) {
       try {
         out->values = nlohmann::json::parse(out->http.body);

@@ -43,14 +43,16 @@ Services::Services() {
   auto sandbox = std::make_unique<SandboxStore>(*this, s.get_bool("store.sandbox.fail_init", false));
   sandbox_ = sandbox.get();
   purchases_ = std::move(sandbox);
-  // The game plays offline until someone points these at real servers.
+  // The game plays offline until someone points these at real servers. Tests reach only the
+  // servers they start: without settings they have no address at all.
+  const bool test = under_test();
   remote_config_ = std::make_unique<HttpRemoteConfig>(
-      *this, s.get_string("remote_config.url", "http://127.0.0.1:8791/remote_config.json"));
+      *this, s.get_string("remote_config.url", test ? "" : "http://127.0.0.1:8791/remote_config.json"));
   // Tests keep their events in memory: a test run is no player's history.
   analytics_ = std::make_unique<Analytics>(
       s.get_string("analytics.path", under_test() ? std::string() : Analytics::default_path()));
   notifications_ = std::make_unique<Notifications>(*this, s.get_string("notifications.backend", "auto"));
-  web_ = std::make_unique<Web>(*this, s.get_string("web.probe_url", "http://127.0.0.1:8790/generate_204"));
+  web_ = std::make_unique<Web>(*this, s.get_string("web.probe_url", test ? "" : "http://127.0.0.1:8790/generate_204"));
 }
 
 Services::~Services() {

@@ -20,7 +20,7 @@ void Web::probe(std::function<void(bool)> done) {
   const std::string url = probe_url_;
   svc->run_in_background([svc, url, this, done = std::move(done)] {
     // Only that the request is over matters, not what came back.
-    http_get({url, 1.5, 3.0, 16 * 1024}, svc->stopping());
+    if (!url.empty()) http_get({url, 1.5, 3.0, 16 * 1024}, svc->stopping());
     svc->post([this, done] {
       if (done) done(reachable());
     });

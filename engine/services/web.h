@@ -16,7 +16,7 @@ class Web {
  public:
   Web(Services& services, std::string probe_url);
 
-  // Requests the probe address; `done` runs on the main thread once the request is over, with
+  // Requests the probe address (none when it is empty); `done` runs on the main thread once the request is over, with
   // whether the device reports any network reachability then.
   void probe(std::function<void(bool online)> done);
   // Any network interface up besides the loopback one (or what a test put in its place).
