@@ -41,7 +41,12 @@ std::string asset_path(const std::string& relative) {
   if (!ec) {
     bases.push_back(exe.parent_path().parent_path() / "assets");
     bases.push_back(exe.parent_path() / "assets");
+    // Installed: <prefix>/bin/quillo beside <prefix>/share/quillo, wherever the prefix was moved.
+    bases.push_back(exe.parent_path().parent_path() / "share" / "quillo");
   }
+#ifdef QUILLO_INSTALL_DATA_DIR
+  bases.emplace_back(QUILLO_INSTALL_DATA_DIR);
+#endif
   bases.emplace_back("assets");
   for (const auto& b : bases) {
     if (fs::exists(b / relative, ec)) return (b / relative).string();
@@ -515,8 +520,16 @@ bool write_screenshot(const Options& o, const Target& target) {
 }  // namespace
 
 int run(const Options& o, const GameHooks& hooks) {
-  log::init(log::default_file_path());
-  settings().load_file(o.settings_file.empty() ? asset_path("settings.json") : o.settings_file);
+  const std::string log_path = log::default_file_path();
+  log::init(log_path);
+  const std::string settings_path = o.settings_file.empty() ? asset_path("settings.json") : o.settings_file;
+  // Someone looking for their progress or a bug report's log finds both named on the first lines.
+  std::string progress = o.data_dir.empty() ? Store::default_path() : Store::path_in(o.data_dir);
+  if (!o.replay.empty()) progress = "memory only (a replay)";
+  if (progress.empty()) progress = "memory only (no HOME)";
+  log::info("quillo {}: progress in {}, log in {}, settings from {}", QUILLO_VERSION, progress,
+            log_path.empty() ? std::string("stderr only (no HOME)") : log_path, settings_path);
+  settings().load_file(settings_path);
 
   Plan plan;
   if (auto why = check_options(o, hooks, plan)) return refuse(*why);
