@@ -44,7 +44,7 @@ std::string usage() {
          "  --screenshots-every N DIR  write DIR/000123.png every N frames\n"
          "  --set KEY=VALUE       write a saved value before the game starts (repeatable)\n"
          "  --version             print the version\n"
-         "  --help                print this text\n";
+         "  -h, --help            print this text\n";
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {

@@ -1,0 +1,36 @@
+# Run by ctest: cmake -DQUILLO=<executable> -DOPTIONS_SOURCE=<options.cpp> -DVERSION=<v> -P help_test.cmake
+# Every flag the command-line parser compares against must be documented by `quillo --help`; the
+# flags are read from the parser's own source, so a new flag without a help line fails here.
+cmake_policy(VERSION 3.25)
+file(READ "${OPTIONS_SOURCE}" source)
+string(REGEX MATCHALL "a == \"-[-a-z]+\"" compares "${source}")
+set(flags "")
+foreach(c IN LISTS compares)
+  string(REGEX REPLACE "a == \"(-[-a-z]+)\"" "\\1" flag "${c}")
+  list(APPEND flags "${flag}")
+endforeach()
+list(REMOVE_DUPLICATES flags)
+if(NOT "--headless" IN_LIST flags)
+  message(FATAL_ERROR "no flags found in ${OPTIONS_SOURCE}: has the parser changed its form?")
+endif()
+cmake_policy(VERSION 3.25)
+
+execute_process(COMMAND "${QUILLO}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE help ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "quillo --help failed (${rc}):\n${help}${err}")
+endif()
+set(missing "")
+foreach(flag IN LISTS flags)
+  # A whole word of the help text: "-h" must not be found inside "--headless".
+  if(NOT help MATCHES "(^|[ ,\n])${flag}([ ,=\n]|$)")
+    list(APPEND missing "${flag}")
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "quillo --help does not document: ${missing}\n${help}")
+endif()
+
+execute_process(COMMAND "${QUILLO}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "${VERSION}")
+  message(FATAL_ERROR "quillo --version (${rc}) does not print ${VERSION}:\n${out}${err}")
+endif()
