@@ -1,7 +1,7 @@
 # Run by ctest: cmake -DBUILD=<build dir> -DAPP_ID=<id> -P install_test.cmake
 # The game installed into a fresh prefix must start from there, far from the source tree, and
-cmake_policy(VERSION 3.25)
 # find its own settings; the desktop entry and the metainfo must pass their validators.
+cmake_policy(VERSION 3.25)
 string(RANDOM LENGTH 8 tag)
 set(root "${BUILD}/install-test-${tag}")
 set(prefix "${root}/prefix")
