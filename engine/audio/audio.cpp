@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/quiet_backends.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -71,16 +72,16 @@ Audio* Audio::by_serial(uint64_t serial) {
 }
 
 bool Audio::open_device() {
+  quiet_sound_library_errors();
   ALCdevice* d = alcOpenDevice(device_name_.empty() ? nullptr : device_name_.c_str());
   if (!d) {
-    log::warn("no sound device could be opened{}{}; the game goes on without sound",
-              device_name_.empty() ? "" : " named ", device_name_);
+    log::warn("no sound device{}; playing silently", device_name_.empty() ? "" : " '" + device_name_ + "'");
     return false;
   }
   device_ = d;
   ALCcontext* c = alcCreateContext(d, nullptr);
   if (!c) {
-    log::warn("the sound device opened but refused a context; the game goes on without sound");
+    log::warn("the sound device opened but refused a context; playing silently");
     return false;
   }
   context_ = c;

@@ -267,7 +267,7 @@ TEST(AudioNull, NoDeviceFallsBackToTheNullOutputWithOneLogLine) {
   EXPECT_EQ(audio.output(), AudioOutput::null);
   EXPECT_FALSE(audio.has_output());
   int lines = 0;
-  for (const std::string& l : log::recent()) lines += l.find("without sound") != std::string::npos;
+  for (const std::string& l : log::recent()) lines += l.find("playing silently") != std::string::npos;
   EXPECT_EQ(lines, 1);
 
   // Everything still works and reports state.
