@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/widgets.h"
 #include "tests/game/screens/screens_fixture.h"
 
 namespace screens_test {
@@ -73,10 +74,29 @@ TEST_F(Shop, EveryShopButtonOfTheMenuAndTheEndOfARunDoesSomething) {
   ASSERT_TRUE(shown(ui->panellost));
   tap("onpenshop");
   EXPECT_TRUE(shown(ui->shoppanel));
+  EXPECT_EQ(engine::find_operation_button("open_character_shop"), nullptr)
+      << "the character shop is entered from the home screen, not from the end of a run";
   EXPECT_FALSE(engine::press_operation("playAgain")) << "the shop covers the tally";
   tap("CloseShop");
   EXPECT_FALSE(shown(ui->shoppanel));
   EXPECT_TRUE(shown(ui->panellost));
+}
+
+TEST_F(Shop, TheCharactersTabGoesOnToTheHomeScreensWayIntoTheCharacterShop) {
+  to_menu();
+  engine::GameObject* way_in = ui->panelmain->find_descendant(game::UImanager::kCharacterShopButton);
+  if (!way_in) {
+    way_in =
+        engine::ui::button(ui->panelmain.get(), game::UImanager::kCharacterShopButton,
+                           engine::ui::Place::at({0, 0}, {60, 720}, {300, 160}, {0, 0}), "Characters", {1, 1, 1, 1})
+            ->game_object();
+  }
+  int entered = 0;
+  way_in->get<engine::Button>()->add_listener([&entered] { ++entered; });
+  tap("onpenshop");
+  tap("open_character_shop");
+  EXPECT_FALSE(shown(ui->shoppanel));
+  EXPECT_EQ(entered, 1);
 }
 
 struct Purchase {
