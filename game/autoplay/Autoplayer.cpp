@@ -9,6 +9,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "game/chase/emty.h"
 #include "game/data/managerdata.h"
@@ -91,6 +93,15 @@ constexpr float kRollStandUp = 0.2f;       // and past the end of the roll
 // margin), and within reach of the far lane's carriage sides after this.
 constexpr float kThroughTime = 0.45f, kThroughRun = 1.0f;
 constexpr float kFarSideTime = 0.3f;
+
+// Landing from a flight.
+constexpr float kLandAir = 0.3f;       // what he passes over in the air he clears by this much
+constexpr float kLandHop = 3.0f;       // a barrier this far past the landing is jumped or rolled in time
+constexpr float kLandLaneCost = 2.0f;  // room a lane change costs when choosing where to land
+constexpr float kFlightY = 12.0f;      // his origin this high is flying
+constexpr float kLandedY = 1.6f;       // and this low is down on the track
+// Two pointer presses this close (game seconds) read as a double tap, which asks for the board.
+constexpr float kTapApart = 0.0f;
 
 bool is_hazard(std::string_view tag) {
   return tag == tags::die || tag == tags::ship || tag == tags::shipnotdie || tag == tags::thanhchan || tag == tags::cau;
@@ -354,8 +365,80 @@ float hop_until(Move m, const LaneView& here, float z) {
   return m == Move::roll ? std::max(until, z + kRollRun + kRollStandUp) : until;
 }
 
+float landing_run(const Fall& f, float run_speed) {
+  // y + vy t - g t^2 / 2 = ground, for the later root.
+  const float drop = f.y - kGroundY;
+  if (drop <= 0) return f.from;
+  const float g = std::max(f.g, 1.0f);
+  const float t = (f.vy + std::sqrt(f.vy * f.vy + 2.0f * g * drop)) / g;
+  return f.from + run_speed * t;
+}
+
+namespace {
+// His origin's height after `run` of the fall's run.
+float fall_height(const Fall& f, float run, float run_speed) {
+  if (run <= f.from) return f.y;
+  const float t = (run - f.from) / run_speed;
+  return std::max(f.y + f.vy * t - 0.5f * f.g * t * t, kGroundY);
+}
+}  // namespace
+
+int landing_lane(const std::vector<Seen>& seen, const glm::vec3& runner, const Fall& f, float run_speed, int lane) {
+  const float v = std::max(run_speed, 1.0f);
+  const float land = landing_run(f, v);
+  const float front = runner.z + 0.46f;
+  const float ground_feet = kGroundY - kFeet, ground_head = kGroundY + kHead;
+  // After the landing he needs the room of a lane change before anything he cannot jump or roll.
+  const float change_room = v * kLaneChangeTime + kChangeMargin;
+  std::array<float, 3> score{};
+  std::array<bool, 3> ok{};
+  for (int l = 0; l < 3; ++l) {
+    const float cx = lanes::kCentres[l];
+    bool blocked = false;
+    float room = kRoomCounted;
+    for (const Seen& s : seen) {
+      if (s.kind != Seen::Kind::hazard) continue;
+      if (s.hi.x < cx - kLaneHalf || s.lo.x > cx + kLaneHalf) continue;
+      if (s.hi.y <= ground_feet || s.lo.y >= std::max(ground_head, f.y + kHead)) continue;
+      // A rolling train comes on while he falls: where they meet, and where its end is then.
+      const float meet = v / (v + std::max(s.closing, 0.0f));
+      const float d = (s.lo.z - front) * (s.lo.z > front ? meet : 1.0f);
+      const float end = (s.hi.z - runner.z) * meet;
+      if (end < 0) continue;  // behind him by the time he gets there
+      const float top = s.hi.y - ground_feet, bottom = s.lo.y - ground_feet;
+      const bool wall = top > kJumpable && bottom < kRollable;
+      if (d < land) {
+        // Met in the air: its front is cleared with his feet over it, and what he does not come
+        // down onto, all the way he is above it. A standing train's roof carries him.
+        const bool roof = s.closing <= 0 && s.hi.y <= kRoofTop + 0.1f;
+        const float feet_in = fall_height(f, std::max(d, 0.0f), v) - kFeet;
+        if (feet_in < s.hi.y + kLandAir) blocked = true;
+        if (end > land ? !roof : fall_height(f, end, v) - kFeet < s.hi.y + kLandAir) blocked = true;
+        continue;
+      }
+      const float after = d - land;
+      if (wall) {
+        room = std::min(room, after);
+        if (after < change_room) blocked = true;
+      } else if (after < kLandHop) {
+        blocked = true;
+      }
+    }
+    ok[static_cast<size_t>(l)] = !blocked;
+    score[static_cast<size_t>(l)] = room - kLandLaneCost * static_cast<float>(std::abs(l - lane));
+  }
+  if (ok[static_cast<size_t>(lane)]) return lane;
+  int best = lane;
+  for (int l = 0; l < 3; ++l) {
+    const size_t i = static_cast<size_t>(l);
+    if (ok[i] && (best == lane || score[i] > score[static_cast<size_t>(best)])) best = l;
+  }
+  return best;
+}
+
 void Autoplayer::gather(engine::Engine& eng, const glm::vec3& runner) {
   seen_.clear();
+  flight_end_z_.reset();
   for (const auto& up : eng.objects()) {
     engine::GameObject* o = up.get();
     if (!o || o->destroying() || !o->active_in_hierarchy()) continue;
@@ -389,6 +472,9 @@ void Autoplayer::gather(engine::Engine& eng, const glm::vec3& runner) {
       continue;  // nothing solid to run into
     }
     if (centre.z - half.z > runner.z + kSight) continue;  // too far to make out
+    if (kind == Seen::Kind::coin && (o->name() == tags::coinend_name || o->name() == tags::coinendtem2_name) &&
+        centre.z > runner.z && (!flight_end_z_ || centre.z < *flight_end_z_))
+      flight_end_z_ = centre.z;
     // A carriage under a rolling train's mover comes toward him.
     float closing = 0;
     for (engine::GameObject* a = o->parent(); a; a = a->parent()) {
@@ -422,10 +508,12 @@ void Autoplayer::swipe(engine::Engine& eng, Move m) {
   const float len = w / 5.0f;
   gesture_ = {start, start + dir * (len * 0.5f), start + dir * len};
   gesture_step_ = 0;
+  since_press_ = 0;
 }
 
 void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   engine::Input& in = eng.input();
+  since_press_ += engine::time::delta();
   if (gesture_step_ < static_cast<int>(gesture_.size())) {
     const glm::vec3 p = gesture_[static_cast<size_t>(gesture_step_)];
     if (gesture_step_ == 0) {
@@ -479,6 +567,8 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   }
   // Swipes are not read before this (the swipe reader's own rule).
   if (pos.z <= kFirstSwipeZ || PlayermuvingShared::speedmuving <= kFirstSwipeSpeed || eng.time().scale <= 0.0f) return;
+  // A press too soon after the last would read as a double tap, and start a board from stock.
+  if (since_press_ < kTapApart) return;
 
   gather(eng, pos);
   const int lane = lane_of(pos.x);
@@ -499,12 +589,18 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   }
   const float speed = PlayermuvingShared::speedmuving * eng.time().scale;
   const auto view = look(seen_, pos, PlayermuvingShared::speedmuving);
+  // A flight and the fall after it: no jump or roll is his until he is down, so the lane is
+  // chosen by where he lands.
+  const bool flying = ManageritemFlags::baycoin || ManageritemFlags::baylongcoin;
+  const float vy = runner->rb ? runner->rb->velocity().y : 0.0f;
+  if (flying && pos.y > kFlightY) after_flight_ = true;
+  if (after_flight_ && !flying && (pos.y < kLandedY || std::abs(vy) < 0.5f)) after_flight_ = false;
   // Mid-change he is still heading for the lane he was sent to; a swipe now would wait behind
   // the first. A change that never began (the swipe fell on a frame that ignored it) is let go.
   if (target_lane_ && std::abs(pos.x - lanes::kCentres[*target_lane_]) > kArrived && ++target_frames_ < kChangeFrames) {
     // Still, a barrier in the lane he is entering is jumped or rolled under on time.
     const Move hop = choose(view, *target_lane_, speed);
-    if ((hop == Move::jump || hop == Move::roll) && (!hop_until_z_ || pos.z >= *hop_until_z_)) {
+    if (!after_flight_ && (hop == Move::jump || hop == Move::roll) && (!hop_until_z_ || pos.z >= *hop_until_z_)) {
       hop_until_z_ = hop_until(hop, view[static_cast<size_t>(*target_lane_)], pos.z);
       swipe(eng, hop);
       cooldown_ = kHopPause;
@@ -513,6 +609,35 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   }
   target_lane_.reset();
   target_frames_ = 0;
+  if (after_flight_) {
+    std::optional<Fall> fall;
+    const float g = engine::physics() ? -engine::physics()->gravity().y : 40.0f;
+    if (pos.y > kFlightY && std::abs(vy) < 0.5f) {
+      if (flight_end_z_) fall = Fall{*flight_end_z_ - pos.z, pos.y, 0.0f, g};
+    } else {
+      fall = Fall{0.0f, pos.y, vy, g};
+    }
+    if (!fall) {
+      // The trail goes on: keep to the coins, but hop over nothing.
+      const Move m = choose(view, lane, speed);
+      if (m == Move::left || m == Move::right) {
+        swipe(eng, m);
+        target_lane_ = m == Move::left ? lane - 1 : lane + 1;
+        cooldown_ = kChangePause;
+      }
+      return;
+    }
+    // A long flight's end brings the run back to its starting pace.
+    const float run_speed = ManageritemFlags::baylongcoin && pos.y > kFlightY ? 15.0f : PlayermuvingShared::speedmuving;
+    const int to = landing_lane(seen_, pos, *fall, run_speed, lane);
+    if (to != lane) {
+      const Move m = to > lane ? Move::right : Move::left;
+      swipe(eng, m);
+      target_lane_ = m == Move::left ? lane - 1 : lane + 1;
+      cooldown_ = kChangePause;
+    }
+    return;
+  }
   Move m = choose(view, lane, speed);
   // High over the bar already (a sneakers jump), a roll would only pull him down into it.
   if (m == Move::roll && pos.y - kFeet > kGroundY - kFeet + view[static_cast<size_t>(lane)].hazard_top + kOverBar)

@@ -54,6 +54,22 @@ float hop_until(Move m, const LaneView& here, float z);
 // 0.95 below to 0.8 above it) running `run_speed` units per game second.
 std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& runner, float run_speed = 16.0f);
 
+// Coming down at the end of a flight: he runs `from` farther at height `y`, then falls from there,
+// his origin rising at `vy` and pulled down by `g` (units per game second, and per second squared).
+struct Fall {
+  float from = 0;
+  float y = 0, vy = 0;
+  float g = 40;
+};
+
+// How far he runs (at `run_speed` units per game second) before his feet are on the track.
+float landing_run(const Fall& f, float run_speed);
+
+// The lane to come down in from a flight, where no jump or roll is his until he is down: his own
+// unless something there meets him in the air, is where he lands or stands too soon after it;
+// else the nearest lane that is clear, and with the most room after the landing.
+int landing_lane(const std::vector<Seen>& seen, const glm::vec3& runner, const Fall& f, float run_speed, int lane);
+
 class Autoplayer : public engine::Autoplayer {
  public:
   static constexpr float kSight = 50.0f;
@@ -91,6 +107,9 @@ class Autoplayer : public engine::Autoplayer {
   std::optional<float> stall_z_;  // where he last made headway
   int stall_frames_ = 0;
   int stall_tries_ = 0;
+  bool after_flight_ = false;          // up in a flight, or still coming down from one
+  std::optional<float> flight_end_z_;  // the coin closing the flight's trail, when in sight
+  double since_press_ = 1;             // game seconds since the last swipe began
 };
 
 }  // namespace game::autoplay
