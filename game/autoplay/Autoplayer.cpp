@@ -100,8 +100,6 @@ constexpr float kLandHop = 3.0f;       // a barrier this far past the landing is
 constexpr float kLandLaneCost = 2.0f;  // room a lane change costs when choosing where to land
 constexpr float kFlightY = 12.0f;      // his origin this high is flying
 constexpr float kLandedY = 1.6f;       // and this low is down on the track
-// Two pointer presses this close (game seconds) read as a double tap, which asks for the board.
-constexpr float kTapApart = 0.0f;
 
 bool is_hazard(std::string_view tag) {
   return tag == tags::die || tag == tags::ship || tag == tags::shipnotdie || tag == tags::thanhchan || tag == tags::cau;
@@ -508,12 +506,10 @@ void Autoplayer::swipe(engine::Engine& eng, Move m) {
   const float len = w / 5.0f;
   gesture_ = {start, start + dir * (len * 0.5f), start + dir * len};
   gesture_step_ = 0;
-  since_press_ = 0;
 }
 
 void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   engine::Input& in = eng.input();
-  since_press_ += engine::time::delta();
   if (gesture_step_ < static_cast<int>(gesture_.size())) {
     const glm::vec3 p = gesture_[static_cast<size_t>(gesture_step_)];
     if (gesture_step_ == 0) {
@@ -567,8 +563,6 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   }
   // Swipes are not read before this (the swipe reader's own rule).
   if (pos.z <= kFirstSwipeZ || PlayermuvingShared::speedmuving <= kFirstSwipeSpeed || eng.time().scale <= 0.0f) return;
-  // A press too soon after the last would read as a double tap, and start a board from stock.
-  if (since_press_ < kTapApart) return;
 
   gather(eng, pos);
   const int lane = lane_of(pos.x);
@@ -594,7 +588,9 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   const bool flying = ManageritemFlags::baycoin || ManageritemFlags::baylongcoin;
   const float vy = runner->rb ? runner->rb->velocity().y : 0.0f;
   if (flying && pos.y > kFlightY) after_flight_ = true;
-  if (after_flight_ && !flying && (pos.y < kLandedY || std::abs(vy) < 0.5f)) after_flight_ = false;
+  // Down on the track, or come to rest on a roof; the top of the fall, still high, is neither.
+  if (after_flight_ && !flying && (pos.y < kLandedY || (pos.y < kRoofTop + 2.0f && std::abs(vy) < 0.5f)))
+    after_flight_ = false;
   // Mid-change he is still heading for the lane he was sent to; a swipe now would wait behind
   // the first. A change that never began (the swipe fell on a frame that ignored it) is let go.
   if (target_lane_ && std::abs(pos.x - lanes::kCentres[*target_lane_]) > kArrived && ++target_frames_ < kChangeFrames) {
