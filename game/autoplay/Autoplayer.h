@@ -109,7 +109,6 @@ class Autoplayer : public engine::Autoplayer {
   int stall_tries_ = 0;
   bool after_flight_ = false;          // up in a flight, or still coming down from one
   std::optional<float> flight_end_z_;  // the coin closing the flight's trail, when in sight
-  double since_press_ = 1;             // game seconds since the last swipe began
 };
 
 }  // namespace game::autoplay
