@@ -14,6 +14,7 @@
 #include "game/effects/autoscale.h"
 #include "game/runner/GunShooterControl.h"
 #include "game/runner/run_state.h"
+#include "game/screens/Canvatbuyshop.h"
 #include "game/screens/Delaystart.h"
 #include "game/screens/NewHighscore.h"
 #include "game/screens/UImanager.h"
@@ -108,6 +109,8 @@ const std::vector<Restore> kClassState = {
     fresh(Delaystart::delaysecons),
     empty(NewHighscore::newhigh),
     empty(mapitro::instance),
+    fresh(Canvatbuyshop::openshopcharacter),
+    empty(Canvatbuyshop::instance),
     // saved data and sound
     empty(managerdata::manager),
     empty(Soundmanager::soundmanager),

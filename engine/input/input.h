@@ -87,7 +87,10 @@ class Input {
   void push_pointer_down(glm::vec2 p) { queue_.push_back({PointerEvent::Kind::down, p}); }
   void push_pointer_move(glm::vec2 p) { queue_.push_back({PointerEvent::Kind::move, p}); }
   void push_pointer_up(glm::vec2 p) { queue_.push_back({PointerEvent::Kind::up, p}); }
-  void push_pointer_up() { queue_.push_back({PointerEvent::Kind::up, last_raw_}); }
+  // Where the pointer is: its last queued place, else where the last frame left it.
+  void push_pointer_up() {
+    queue_.push_back({PointerEvent::Kind::up, queue_.empty() ? last_raw_ : queue_.back().position});
+  }
   void push_key(Key k) { key_queue_.push_back(k); }
 
   // The UI decides whether a press starting at a point is its own (a visible, interactable

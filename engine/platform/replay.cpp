@@ -63,6 +63,8 @@ std::string parse_line(const std::vector<std::string>& t, InputEvent& e) {
         return "'" + t[1] + "' needs two numbers, not '" + t[2] + " " + t[3] + "'";
       return "";
     case Kind::up:
+      // A script's release has no place of its own: it lifts the finger where it is.
+      e.name = kWherePointerIs;
       return count(0, "nothing");
     case Kind::key:
       if (auto err = count(1, "a key name"); !err.empty()) return err;
@@ -137,7 +139,11 @@ void push_input(Input& in, const InputEvent& e) {
       in.push_pointer_move({e.x, e.y});
       break;
     case Kind::up:
-      in.push_pointer_up({e.x, e.y});
+      if (e.name == kWherePointerIs) {
+        in.push_pointer_up();
+      } else {
+        in.push_pointer_up({e.x, e.y});
+      }
       break;
     case Kind::key:
       in.push_key(key_from_name(e.name));

@@ -19,8 +19,10 @@ struct InputEvent {
   int64_t frame = 0;
   Kind kind = Kind::down;
   float x = 0, y = 0;  // down/move/up: pointer pixels, y = 0 at the bottom; size: width, height
-  std::string name;    // key: key name; button: field or object name; swipe: direction; pause: "1"/"0"
+  std::string name;    // key: key name; button: field or object name; swipe: direction; pause: "1"/"0";
+                       // up: kWherePointerIs for a release at the pointer's last place
 };
+inline constexpr const char* kWherePointerIs = "here";
 
 struct ScriptParse {
   std::vector<InputEvent> events;  // in frame order (a stable sort of the lines)

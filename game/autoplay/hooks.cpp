@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -20,6 +21,7 @@
 #include "game/chase/folow.h"
 #include "game/data/managerdata.h"
 #include "game/runner/Playermuving.h"
+#include "game/screens/Canvatbuyshop.h"
 #include "game/screens/UImanager.h"
 #include "game/track/Makesupway.h"
 
@@ -91,6 +93,27 @@ constexpr Field<emty> kChaserObjects[] = {
     {"con", &emty::con},
     {"playertaget", &emty::playertaget},
 };
+
+// The character and board shop's panels: the shop itself and its two pages.
+constexpr Field<Canvatbuyshop> kShopPanels[] = {
+    {"panebuycharacter", &Canvatbuyshop::panebuycharacter},
+    {"panebuyvan", &Canvatbuyshop::panebuyvan},
+};
+
+// Every panel by name, shown or not.
+void each_panel(const std::function<void(const char*, const engine::GameObject*)>& f) {
+  if (UImanager* ui = UImanager::uimanager.get()) {
+    for (const auto& p : kPanels) {
+      if (const engine::GameObject* o = (ui->*p.member).get()) f(p.name, o);
+    }
+  }
+  if (Canvatbuyshop* shop = Canvatbuyshop::instance.get()) {
+    f("Canvatbuyshop", shop->game_object());
+    for (const auto& p : kShopPanels) {
+      if (const engine::GameObject* o = (shop->*p.member).get()) f(p.name, o);
+    }
+  }
+}
 
 template <typename T, size_t N>
 engine::GameObject* look_up(T* owner, const Field<T> (&table)[N], const std::string& name) {
@@ -190,12 +213,10 @@ void dump_state(nlohmann::json& out) {
   if (UImanager* ui = UImanager::uimanager.get()) {
     out["checkthedie"] = ui->checkthedie;
     out["needkey"] = ui->needkey;
-    nlohmann::json panels = nlohmann::json::object();
-    for (const auto& f : kPanels) {
-      if (const engine::GameObject* o = (ui->*f.member).get()) panels[f.name] = o->active_in_hierarchy();
-    }
-    out["panels"] = std::move(panels);
   }
+  nlohmann::json panels = nlohmann::json::object();
+  each_panel([&](const char* name, const engine::GameObject* o) { panels[name] = o->active_in_hierarchy(); });
+  if (!panels.empty()) out["panels"] = std::move(panels);
   add_coins_and_powerups(out);
 }
 
@@ -252,11 +273,9 @@ void trace_state(nlohmann::json& out) {
   }
   out["chaser_gap"] = folow::distance;
   nlohmann::json panels = nlohmann::json::array();
-  if (UImanager* ui = UImanager::uimanager.get()) {
-    for (const auto& f : kPanels) {
-      if (const engine::GameObject* o = (ui->*f.member).get(); o && o->active_in_hierarchy()) panels.push_back(f.name);
-    }
-  }
+  each_panel([&](const char* name, const engine::GameObject* o) {
+    if (o->active_in_hierarchy()) panels.push_back(name);
+  });
   out["panels"] = std::move(panels);
   nlohmann::json flags = nlohmann::json::array();
   const std::pair<const char*, bool> on[] = {{"giay", ManageritemFlags::giay},

@@ -33,6 +33,7 @@ void build_game_screens() {
   build_counter_zero_fill(*s.ui);
   inthepanelpause* pause = build_pause(s, hud, menu);
   build_settings(s, pause);
+  build_character_shop(s, menu);
   build_services(s);
   for (engine::GameObject* o : s.hidden) o->set_active(false);
 }

@@ -49,7 +49,10 @@ MenuParts build_menu(ScreensContext& s) {
   on_tap(settings, "cliconthesetting", [u] {
     if (u) u->cliconthesetting();
   });
-  return {menu, playbtn, shop, boards, settings};
+  // The character and board shop.
+  engine::Button* characters =
+      engine::ui::button(menu, "btnMe", Place::at({0, 0}, {60, 720}, {300, 160}, {0, 0}), "Characters", kOrange);
+  return {menu, playbtn, shop, boards, settings, characters};
 }
 
 }  // namespace game::level

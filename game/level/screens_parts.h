@@ -91,6 +91,7 @@ struct MenuParts {
   engine::Button* shop = nullptr;
   engine::Button* boards = nullptr;
   engine::Button* settings = nullptr;
+  engine::Button* characters = nullptr;
 };
 MenuParts build_menu(ScreensContext& s);
 
@@ -110,6 +111,8 @@ void build_settings(ScreensContext& s, inthepanelpause* pause);
 void build_shop(ScreensContext& s);
 // The mystery box screen and its animation on the controller's own object.
 void build_box(ScreensContext& s);
+// The character and board shop, its own canvas over the home screen `menu`.
+void build_character_shop(ScreensContext& s, const MenuParts& menu);
 
 // The online services: the controllers that live for the whole program (ads, remote
 // configuration and the back key), made once; with the reminder too, once per launch.

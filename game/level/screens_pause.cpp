@@ -59,7 +59,7 @@ inthepanelpause* build_pause(ScreensContext& s, const HudParts& hud, const MenuP
   pp->showtextwhait = countdown;
   pp->delaysecon = digits;
   pp->panelmain = m.panel;
-  pp->btnMe = nullptr;
+  pp->btnMe = m.characters->game_object();
   pp->btnbuyvan = m.boards->game_object();
   pp->btnsetinginthemain = m.settings->game_object();
   pp->btnopenshopinthemain = m.shop->game_object();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/input/input.h"
 #include "engine/platform/replay.h"
 #include "tests/support/support.h"
 
@@ -29,6 +30,26 @@ TEST(EventScriptTest, ReadsEveryInputAndSortsByFrame) {
   EXPECT_EQ(r.events[4].name, "btnplay");
   EXPECT_EQ(r.events[5].kind, Kind::swipe);
   EXPECT_EQ(r.events[5].name, "left");
+}
+
+TEST(EventScriptTest, AReleaseLiftsThePointerWhereItIs) {
+  // A drag ended by `up`: released at the last place, not at the screen's corner (which would
+  // fling whatever was being dragged), also when it comes in the same frame as the move.
+  const auto r = engine::parse_event_script("1 down 270 280\n2 move 320 280\n3 move 425 281\n3 up\n");
+  ASSERT_EQ(r.error, "");
+  engine::Input in;
+  std::vector<glm::vec2> ups;
+  for (int64_t frame = 1; frame <= 3; ++frame) {
+    for (const InputEvent& e : r.events) {
+      if (e.frame == frame) engine::push_input(in, e);
+    }
+    in.begin_frame();
+    for (const engine::PointerEvent& p : in.frame_events()) {
+      if (p.kind == engine::PointerEvent::Kind::up) ups.push_back(p.position);
+    }
+  }
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(ups[0], glm::vec2(425, 281));
 }
 
 TEST(EventScriptTest, AMalformedLineIsNamedByItsNumber) {

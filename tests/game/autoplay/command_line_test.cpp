@@ -105,6 +105,31 @@ TEST_F(CommandLineTest, PurchasesScriptedByTheirOperationsAndReplayed) {
   EXPECT_NE(again.out.find("replay matches"), std::string::npos) << again.out;
 }
 
+TEST_F(CommandLineTest, AScriptBuysACharacterInTheShopByDragAndButtons) {
+  // The carousel in the middle of a 540x960 screen at y 280: nvgirl on the marker, nvchinh one
+  // card (155 pixels) to her left; dragged right by that much and released.
+  write(dir.path() / "ev.txt",
+        "360 button btnMe\n"
+        "380 down 270 280\n"
+        "384 move 320 280\n"
+        "388 move 370 280\n"
+        "392 move 425 280\n"
+        "396 up\n"
+        "460 button ClicBuyvan\n");
+  const Ran r =
+      run(data() + "--frames 470 --set coin=600 --events '" + dir.str() + "/ev.txt' --dump '" + dir.str() + "/d.json'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto d = read_json(dir.path() / "d.json");
+  EXPECT_EQ(d.at("store").at("nvchinh"), 1);
+  EXPECT_EQ(d.at("store").at("nowcharacter"), "nvchinh");
+  EXPECT_EQ(d.at("store").at("coin"), 100);
+  const auto& panels = d.at("panels");
+  EXPECT_EQ(panels.at("Canvatbuyshop"), true);
+  EXPECT_EQ(panels.at("panebuycharacter"), true);
+  EXPECT_EQ(panels.at("panebuyvan"), false);
+  EXPECT_EQ(panels.at("panelmain"), false);
+}
+
 TEST_F(CommandLineTest, WithoutTheSwipeTheRunnerStaysInTheMiddle) {
   write(dir.path() / "ev.txt", "400 button btnplay\n");
   const Ran r = run(data() + "--frames 1000 --events '" + dir.str() + "/ev.txt' --dump '" + dir.str() + "/d.json'");

@@ -8,9 +8,11 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_rect.h"
 #include "game/level/screens_parts.h"
+#include "game/screens/Canvatbuyshop.h"
 #include "game/screens/openitrotxt.h"
 #include "tests/game/screens/screens_fixture.h"
 
@@ -68,8 +70,17 @@ void check_screen(engine::GameObject* canvas, const std::string& where) {
       }
       // The opened box's confetti flies off the screen by design.
       if (o->tag() == "bum") return;
+      // Cards of a carousel are cut by its view, which itself must be on the screen.
+      bool in_view = false;
+      for (engine::GameObject* q = o->parent(); q; q = q->parent()) {
+        if (auto* sv = q->get<engine::ScrollView>(); sv && sv->clip) in_view = true;
+      }
       const Box b = box_of(o);
-      if (o->get<engine::Image>() || o->get<engine::Text>()) {
+      if (auto* sv = o->get<engine::ScrollView>(); sv && sv->clip) {
+        EXPECT_TRUE(b.lo.x >= -kSlack && b.lo.y >= -kSlack && b.hi.x <= w + kSlack && b.hi.y <= h + kSlack)
+            << where << ": the view " << path_of(o) << " is cut by an edge";
+      }
+      if (!in_view && (o->get<engine::Image>() || o->get<engine::Text>())) {
         EXPECT_TRUE(b.lo.x >= -kSlack && b.lo.y >= -kSlack && b.hi.x <= w + kSlack && b.hi.y <= h + kSlack)
             << where << ": " << path_of(o) << " is cut by an edge: " << b.lo.x << "," << b.lo.y << " - " << b.hi.x
             << "," << b.hi.y;
@@ -151,6 +162,17 @@ TEST_P(Layout, EveryScreenOfTheLevelFits) {
   frames(1);
   check_screen(canvas(), at("settings"));
   ASSERT_TRUE(click("btnclosesetting"));
+
+  // The character and board shop, both pages, over the menu.
+  ASSERT_TRUE(click("btnMe"));
+  frames(1);
+  engine::GameObject* shop = game::Canvatbuyshop::instance->game_object();
+  check_screen(shop, at("character shop"));
+  ASSERT_TRUE(click("BTNbuyvan"));
+  frames(1);
+  check_screen(shop, at("board shop"));
+  ASSERT_TRUE(click("gotothemain"));
+  frames(1);
 
   ASSERT_TRUE(click("btnplay"));
   seconds(1.0);

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "engine/render/renderer.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
+#include "game/screens/Canvatbuyshop.h"
 #include "tests/engine/render/gl_support.h"
 #include "tests/game/screens/screens_fixture.h"
 
@@ -92,6 +94,27 @@ TEST_F(Pictures, MenuRunReviveAndTally) {
   engine::GameObject* slot = ui->panellost->find_descendant("CharacterSlot");
   ASSERT_NE(slot, nullptr);
   EXPECT_GT(drawn_in(slot, {48, 55, 95}), 150) << "the character is drawn in its slot";
+}
+
+TEST_F(Pictures, TheCharacterShopWithACentredCharacter) {
+  to_menu();
+  data().savecoin(1000 - data().Getcoin());
+  ASSERT_TRUE(click("btnMe"));
+  frames(1);
+  game::Canvatbuyshop* shop = game::Canvatbuyshop::instance.get();
+  ASSERT_NE(shop, nullptr);
+  // nvchinh on the marker, still to buy.
+  engine::ScrollView* sv = shop->panebuyall.get();
+  sv->snap_to(0, true);
+  frames(1);
+  ASSERT_EQ(shop->bettent->name(), "nvchinh");
+  // The lit tab, and the buy button green: 1000 coins cover his price.
+  EXPECT_GT(snap("shop_characters.png", {255, 143, 31}), 300);
+  EXPECT_GT(count({46, 189, 92}, shop->cost->game_object()->parent(), 30), 300);
+  engine::GameObject* slot = shop->game_object()->find_child("CharacterSlot");
+  ASSERT_NE(slot, nullptr);
+  EXPECT_GT(drawn_in(slot, {36, 40, 74}), 300) << "the centred character stands on the stage";
+  EXPECT_GT(drawn_in(shop->bettent.get(), {33, 41, 82}), 150) << "and on his card";
 }
 
 TEST_F(Pictures, NewBestAndSettingsOverAPausedRun) {
