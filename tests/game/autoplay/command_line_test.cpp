@@ -110,6 +110,7 @@ TEST_F(CommandLineTest, AScriptBuysACharacterInTheShopByDragAndButtons) {
   // card (155 pixels) to her left; dragged right by that much and released.
   write(dir.path() / "ev.txt",
         "360 button btnMe\n"
+        "365 button AdClose   # the first opening of the shop shows an advert\n"
         "380 down 270 280\n"
         "384 move 320 280\n"
         "388 move 370 280\n"
