@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   engine::GameHooks hooks;
   hooks.setup = game::register_game;
   hooks.valid_store_key = game::is_store_key;
+  hooks.text_store_key = game::is_text_store_key;
   hooks.first_scene = game::first_scene();
   game::autoplay::install_hooks(hooks);
   return engine::run(o, hooks);

@@ -37,5 +37,6 @@ void register_game(engine::Engine& eng, engine::AudioOutput audio) {
 std::string first_scene() { return "Splash"; }
 
 bool is_store_key(const std::string& key) { return managerdata::is_known_key(key); }
+bool is_text_store_key(const std::string& key) { return managerdata::is_text_key(key); }
 
 }  // namespace game

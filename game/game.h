@@ -23,5 +23,7 @@ void register_game(engine::Engine& eng, engine::AudioOutput audio);
 std::string first_scene();
 // Whether KEY is one of the saved values of the game (for --set).
 bool is_store_key(const std::string& key);
+// Whether KEY holds text rather than a number.
+bool is_text_store_key(const std::string& key);
 
 }  // namespace game

@@ -1,13 +1,15 @@
 #include "engine/core/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+
+#include "engine/core/text.h"
 
 namespace engine::log {
 namespace {
@@ -49,7 +51,7 @@ std::string default_file_path() {
   return (base / "quillo" / "quillo.log").string();
 }
 
-void init(const std::string& file_path) {
+void init(const std::string& file_path, size_t file_bytes) {
   default_setup();
   std::vector<spdlog::sink_ptr> sinks;
   sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -59,7 +61,14 @@ void init(const std::string& file_path) {
     try {
       std::error_code ec;
       std::filesystem::create_directories(std::filesystem::path(file_path).parent_path(), ec);
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file_path, false));
+      // A link, or a rotated copy that is one, would have the game write into whatever it names.
+      for (size_t n = 0; n < kFiles && file_problem.empty(); ++n) {
+        const std::string shown = spdlog::sinks::rotating_file_sink_mt::calc_filename(file_path, n);
+        if (std::filesystem::is_symlink(shown, ec)) file_problem = shown + " is a symbolic link";
+      }
+      if (file_problem.empty()) {
+        sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file_path, file_bytes, kFiles - 1));
+      }
     } catch (const std::exception& e) {
       file_problem = e.what();
     }
@@ -72,6 +81,17 @@ void init(const std::string& file_path) {
   spdlog::set_default_logger(logger);
   if (!file_problem.empty())
     spdlog::warn("log file {} cannot be written ({}); logging to stderr only", file_path, file_problem);
+}
+
+void emit(spdlog::level::level_enum level, std::string_view message) {
+  default_setup();
+  for (unsigned char c : message) {
+    if (c < 0x20 || c >= 0x7F) {
+      spdlog::log(level, "{}", escape_control(message));
+      return;
+    }
+  }
+  spdlog::log(level, "{}", message);
 }
 
 std::vector<std::string> recent(size_t count) {

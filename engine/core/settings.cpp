@@ -63,6 +63,10 @@ bool Settings::load_text(std::string_view text, std::string_view origin) {
     log::warn("settings {}: malformed at line {}, column {}: {}; using defaults", origin, at.line, at.column,
               reason_of(e));
     return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number past a double (1e400) and the like: not a parse error to nlohmann, as bad to us.
+    log::warn("settings {}: cannot be read ({}); using defaults", origin, e.what());
+    return false;
   }
   if (!parsed.is_object()) {
     log::warn("settings {}: expected an object at the top but found {}; using defaults", origin, type_name(parsed));
@@ -80,9 +84,17 @@ bool Settings::load_file(const std::string& path) {
     log::info("settings {}: no such file; using defaults", path);
     return false;
   }
-  if (ec || fs::is_directory(status)) {
+  if (ec || !fs::is_regular_file(status)) {
     log::warn("settings {}: cannot be read ({}); using defaults", path,
-              ec ? ec.message() : std::string("it is a folder"));
+              ec                         ? ec.message()
+              : fs::is_directory(status) ? std::string("it is a folder")
+                                         : std::string("not a regular file"));
+    return false;
+  }
+  // Settings are a few hundred bytes; a huge file is a mistake, not something to parse.
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxFileBytes) {
+    log::warn("settings {}: larger than {} KB; using defaults", path, kMaxFileBytes >> 10);
     return false;
   }
   std::ifstream in(path, std::ios::binary);
@@ -165,6 +177,21 @@ int Settings::get_int(std::string_view path, int def) const {
     return def;
   }
   warn_once(path, std::string("should be an integer but is ") + type_name(*v));
+  return def;
+}
+
+int Settings::get_int(std::string_view path, int def, int lo, int hi) const {
+  const int v = get_int(path, def);
+  if (v >= lo && v <= hi) return v;
+  warn_once(path, "is " + std::to_string(v) + ", outside " + std::to_string(lo) + " to " + std::to_string(hi));
+  return def;
+}
+
+double Settings::get_number(std::string_view path, double def, double lo, double hi) const {
+  const double v = get_number(path, def);
+  if (v >= lo && v <= hi) return v;
+  warn_once(path, "is " + nlohmann::json(v).dump() + ", outside " + nlohmann::json(lo).dump() + " to " +
+                      nlohmann::json(hi).dump());
   return def;
 }
 

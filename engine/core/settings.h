@@ -4,6 +4,7 @@
 // the game: the problem goes to the log and the defaults hold.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -26,6 +27,13 @@ class Settings {
   int get_int(std::string_view path, int def) const;
   double get_number(std::string_view path, double def) const;
   bool get_bool(std::string_view path, bool def) const;
+  // The same, and a value outside [lo, hi] (a frame rate of 0, a size of -1) gives the default
+  // with one warning.
+  int get_int(std::string_view path, int def, int lo, int hi) const;
+  double get_number(std::string_view path, double def, double lo, double hi) const;
+
+  // Larger files are refused unread.
+  static constexpr uintmax_t kMaxFileBytes = 1u << 20;
 
   const nlohmann::json& json() const { return root_; }
   const std::string& origin() const { return origin_; }

@@ -56,14 +56,23 @@ std::string asset_path(const std::string& relative) {
 
 namespace {
 
-void apply_sets(const Options& o) {
+// A whole number that fits an int, written plainly: no sign but '-', no spaces, no decimals.
+std::optional<int> plain_int(const std::string& value) {
+  int n = 0;
+  const char* b = value.data();
+  const char* e = b + value.size();
+  auto r = std::from_chars(b, e, n);
+  if (value.empty() || r.ec != std::errc() || r.ptr != e) return std::nullopt;
+  return n;
+}
+
+void apply_sets(const Options& o, const GameHooks& hooks) {
   for (const auto& [key, value] : o.sets) {
-    int n = 0;
-    auto r = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (!value.empty() && r.ec == std::errc() && r.ptr == value.data() + value.size()) {
-      store().set_int(key, n);
-    } else {
+    const bool text = hooks.text_store_key ? hooks.text_store_key(key) : !plain_int(value);
+    if (text) {
       store().set_string(key, value);
+    } else {
+      store().set_int(key, *plain_int(value));
     }
   }
   if (!o.sets.empty()) store().flush();
@@ -154,7 +163,7 @@ class Session {
   void trace_line() {
     nlohmann::json line = {{"frame", eng_.time().frame}, {"time", eng_.time().time}, {"time_scale", eng_.time().scale}};
     if (hooks_.trace_state) hooks_.trace_state(line);
-    *trace << line.dump() << '\n';
+    *trace << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   }
 
   void screenshot() {
@@ -251,14 +260,8 @@ void run_windowed(Engine& eng, Window& window, Session& session, const Options& 
   }
 }
 
-bool read_file(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
-  return true;
-}
+// An events script is a line per input; 16 MB is hours of dense input.
+constexpr uintmax_t kMaxScriptBytes = 16u << 20;
 
 // What the command line asks for, read and checked before anything starts.
 struct Plan {
@@ -284,16 +287,26 @@ std::optional<std::string> check_options(const Options& o, const GameHooks& hook
     if (!load_recording(o.replay, plan.replay, error)) return "--replay: " + error;
   }
   if (!o.events.empty()) {
-    std::string text;
-    if (!read_file(o.events, text)) return "--events: cannot read '" + o.events + "'";
+    std::string text, error;
+    if (!read_input_file(o.events, kMaxScriptBytes, text, error)) return "--events: " + error;
     ScriptParse parsed = parse_event_script(text);
     if (!parsed.error.empty()) return "--events " + o.events + ": " + parsed.error;
     plan.script = std::move(parsed.events);
   }
   if (o.autoplay && !hooks.make_autoplayer) return "--autoplay: this build has no built-in player";
-  for (const auto& kv : o.sets) {
-    if (hooks.valid_store_key && !hooks.valid_store_key(kv.first)) {
-      return "--set " + kv.first + ": not a saved value of the game";
+  for (const auto& [key, value] : o.sets) {
+    if (hooks.valid_store_key && !hooks.valid_store_key(key)) return "--set " + key + ": not a saved value of the game";
+    const bool text = hooks.text_store_key ? hooks.text_store_key(key) : !plain_int(value);
+    // A number key holding text would read as 0 everywhere: the balance would vanish.
+    if (!text && !plain_int(value))
+      return "--set " + key + ": needs a whole number that fits an int, not '" + value + "'";
+    if (text && !valid_utf8(value)) return "--set " + key + ": the value is not UTF-8 text";
+  }
+  if (!o.data_dir.empty() && !plan.replaying) {
+    std::error_code ec;
+    fs::create_directories(o.data_dir, ec);
+    if (ec || !fs::is_directory(o.data_dir, ec)) {
+      return "--data-dir: cannot use '" + o.data_dir + "' as a folder" + (ec ? " (" + ec.message() + ")" : "");
     }
   }
   plan.engine.seed = plan.replaying ? plan.replay.seed : o.seed;
@@ -314,9 +327,9 @@ void add_store(Engine& eng, const Options& o, const Plan& plan) {
 }
 
 // The recorded values for a replay, else the player's own with --set written over them.
-void seed_store(const Options& o, const Plan& plan) {
+void seed_store(const Options& o, const GameHooks& hooks, const Plan& plan) {
   if (!plan.replaying) {
-    apply_sets(o);
+    apply_sets(o, hooks);
     return;
   }
   store().delete_all();
@@ -358,7 +371,7 @@ Target open_target(Engine& eng, Window& window, const Options& o, const Plan& pl
   wc.hidden = t.headless;
   // Smooth edges, except when playing on a CPU rasteriser, where they would halve the frame
   // rate (a screenshot is one frame: it keeps them). The "msaa" setting decides otherwise.
-  const int msaa = settings().get_int("msaa", -1);
+  const int msaa = settings().get_int("msaa", -1, -1, 16);
   wc.samples = msaa >= 0 ? msaa : 4;
   wc.multisample_on_software = msaa >= 0 || t.headless;
   const bool opened = window.open(wc);
@@ -474,7 +487,8 @@ int write_dump_and_hash(Engine& eng, const Options& o, const GameHooks& hooks, c
     dump_engine_state(eng, out, o.dump_objects, hooks.field_object);
     for (auto& [k, v] : game_state.items()) out[k] = v;
     std::ofstream f(o.dump, std::ios::binary | std::ios::trunc);
-    f << out.dump(2) << "\n";
+    // Text the game could not have written as UTF-8 comes out replaced rather than aborting.
+    f << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     f.close();
     if (!f) {
       log::error("dump '{}' not written", o.dump);
@@ -529,6 +543,12 @@ int run(const Options& o, const GameHooks& hooks) {
   if (progress.empty()) progress = "memory only (no HOME)";
   log::info("quillo {}: progress in {}, log in {}, settings from {}", QUILLO_VERSION, progress,
             log_path.empty() ? std::string("stderr only (no HOME)") : log_path, settings_path);
+  if (!o.settings_file.empty()) {
+    // Asked for by name, so a file that cannot be one is a mistake to stop at; what is inside
+    // is still only warned about.
+    std::string text, error;
+    if (!read_input_file(o.settings_file, Settings::kMaxFileBytes, text, error)) return refuse("--settings: " + error);
+  }
   settings().load_file(settings_path);
 
   Plan plan;
@@ -537,12 +557,12 @@ int run(const Options& o, const GameHooks& hooks) {
   // The window outlives the engine: the renderer frees its GL objects in the window's context.
   Window window;
   Engine eng(plan.engine);
-  eng.set_target_frame_rate(settings().get_int("target_frame_rate", 60));
+  eng.set_target_frame_rate(settings().get_int("target_frame_rate", 60, 10, 1000));
   add_store(eng, o, plan);
   // Headless runs (tests, soaks, benchmarks) have nobody listening: no device is opened, so
   // nothing mixes on a real-time thread or complains about missing sound hardware.
   if (hooks.setup) hooks.setup(eng, o.headless ? AudioOutput::null : AudioOutput::device);
-  seed_store(o, plan);
+  seed_store(o, hooks, plan);
   std::string scene;
   if (!choose_scene(eng, o, hooks, plan, scene)) return refuse("no scene named '" + scene + "'");
 
@@ -561,7 +581,7 @@ int run(const Options& o, const GameHooks& hooks) {
 
   const int code = write_dump_and_hash(eng, o, hooks, plan, recording);
   if (session.bot) session.bot->report(std::cout);
-  if (!o.screenshot.empty() && !write_screenshot(o, target)) return 1;
+  if (!o.screenshot.empty() && !write_screenshot(o, target)) return 2;
   return code;
 }
 

@@ -34,6 +34,9 @@ struct GameHooks {
   std::function<void(Engine&, AudioOutput audio)> setup;
   // Checks a --set KEY before it is written; returns false to refuse it.
   std::function<bool(const std::string&)> valid_store_key;
+  // True for a KEY that holds text; every other takes only a whole number that fits an int.
+  // Without it a value that reads as a number is stored as one.
+  std::function<bool(const std::string&)> text_store_key;
   std::string first_scene;
   // The object held in a behaviour field of that name (`btnplay`, `Map1`), or null: for
   // `button NAME` in an events script and for --dump-object.

@@ -81,7 +81,10 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       double s;
       if (!value(v)) return r;
-      if (!to_double(v, s) || s < 0) return r.error = "--seconds needs a number >= 0, not '" + v + "'", r;
+      // Past a billion seconds the frame count would no longer fit; nobody means that.
+      if (!to_double(v, s) || s < 0 || s > 1e9) {
+        return r.error = "--seconds needs a number from 0 to 1e9, not '" + v + "'", r;
+      }
       o.seconds = s;
     } else if (a == "--seed") {
       int64_t n;
@@ -100,6 +103,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       (a == "--width" ? o.width : o.height) = static_cast<int>(n);
     } else if (a == "--data-dir") {
       if (!value(o.data_dir)) return r;
+      // An empty folder would quietly mean the player's own progress.
+      if (o.data_dir.empty()) return r.error = "--data-dir needs a folder, not an empty value", r;
     } else if (a == "--settings") {
       if (!value(o.settings_file)) return r;
     } else if (a == "--scene") {

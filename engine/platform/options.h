@@ -26,7 +26,7 @@ struct Options {
   std::string screenshot;
   std::string record, replay, events, dump;
   std::vector<std::string> dump_objects;
-  std::string trace;             // one JSON line per frame
+  std::string trace;              // one JSON line per frame
   int64_t screenshots_every = 0;  // a numbered PNG every N frames into screenshots_dir
   std::string screenshots_dir;
   std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order

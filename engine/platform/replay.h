@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -52,7 +53,13 @@ struct Recording {
 
 // JSON, doubles written so they read back to the same bits.
 bool save_recording(const Recording& r, const std::string& path, std::string& error);
+// Every number is range-checked (sizes 16 to 16384, saved values fit an int, frame times 0 to
+// 3600 s); the file must be a plain one of at most 256 MB.
 bool load_recording(const std::string& path, Recording& r, std::string& error);
+bool parse_recording(std::string_view text, Recording& r, std::string& error, const std::string& origin);
+
+// Reads a plain file of at most `max_bytes` (not a folder, device or pipe); false with the reason.
+bool read_input_file(const std::string& path, uintmax_t max_bytes, std::string& out, std::string& error);
 
 // Pointer and key events go into the input queue; others are the driver's business.
 void push_input(Input& in, const InputEvent& e);

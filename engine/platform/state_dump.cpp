@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/store/store.h"
@@ -118,8 +118,8 @@ uint64_t state_hash(Engine& eng, const nlohmann::json& game_state) {
     h.pod(q);
     if (const Rigidbody* rb = o->get<Rigidbody>()) h.pod(rb->velocity());
   }
-  h.text(store_json(store()).dump());
-  h.text(game_state.dump());
+  h.text(store_json(store()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  h.text(game_state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   return h.h;
 }
 

@@ -9,6 +9,11 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/render/gl.h"
 
@@ -41,8 +46,26 @@ bool write_png(const std::string& path, const Picture& image) {
     log::error("screenshot '{}' not written: the picture is empty", path);
     return false;
   }
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    log::error("screenshot '{}' could not be written", path);
+  // Encoded in memory, then written with every error checked: stb's own file writer reports
+  // success on a full disk.
+  std::vector<unsigned char> png;
+  auto append = [](void* to, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(to);
+    out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    log::error("screenshot '{}' could not be encoded", path);
+    return false;
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    log::error("screenshot '{}' could not be written ({})", path, std::strerror(errno));
+    return false;
+  }
+  const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+  const int err = errno;
+  if (std::fclose(f) != 0 || !wrote) {
+    log::error("screenshot '{}' could not be written ({})", path, std::strerror(wrote ? errno : err));
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #include "engine/store/store.h"
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -324,9 +325,14 @@ void Store::set_int(const std::string& key, int value) {
   pending_[key] = Value(value);
 }
 
-void Store::set_string(const std::string& key, std::string value) {
+bool Store::set_string(const std::string& key, std::string value) {
+  if (!valid_utf8(value) || !valid_utf8(key)) {
+    log::warn("saved progress: refusing a value for '{}' that is not UTF-8 text", key);
+    return false;
+  }
   values_[key] = value;
   pending_[key] = Value(std::move(value));
+  return true;
 }
 
 void Store::delete_key(const std::string& key) {

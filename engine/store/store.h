@@ -11,10 +11,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/text.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,7 +57,8 @@ class Store : public Subsystem {
   std::vector<std::string> keys() const;
 
   void set_int(const std::string& key, int value);
-  void set_string(const std::string& key, std::string value);
+  // Text that is not UTF-8 is refused (logged, false): nothing downstream could write it out.
+  bool set_string(const std::string& key, std::string value);
   void delete_key(const std::string& key);
   void delete_all();
 

@@ -49,6 +49,10 @@ bool managerdata::is_known_key(std::string_view key) {
   return character_index(key).has_value();
 }
 
+bool managerdata::is_text_key(std::string_view key) {
+  return key == "selectedvan" || key == "nowcharacter" || key == "DateCheckAds_Win" || key == "DateCheckAds_Shop";
+}
+
 std::optional<int> managerdata::character_index(std::string_view key) {
   for (size_t i = 0; i < kCharacters.size(); ++i) {
     if (kCharacters[i] == key) return static_cast<int>(i);

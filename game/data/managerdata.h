@@ -28,6 +28,8 @@ class managerdata : public engine::Behaviour {
 
   // Every key this class owns, plus the keys other parts of the game write directly.
   static bool is_known_key(std::string_view key);
+  // The keys that hold text (the chosen board and character, the ad pacing dates).
+  static bool is_text_key(std::string_view key);
   static std::optional<int> character_index(std::string_view key);  // none: not a character
 
   void awake() override;

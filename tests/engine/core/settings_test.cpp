@@ -49,6 +49,9 @@ TEST(Settings, BadInputFallsBackToDefaultsAndSaysWhere) {
       {"empty text", "", false, "line 1, column 1"},
       {"a list at the top", "[60]", false, "expected an object"},
       {"wrong type", "{\"target_frame_rate\": \"fast\"}", true, "'target_frame_rate' should be an integer"},
+      {"a number past a double", "{\"target_frame_rate\": 1e400}", false, "number overflow"},
+      {"a frame rate of nothing", "{\"target_frame_rate\": 0}", true, "'target_frame_rate' is 0, outside 10 to 1000"},
+      {"a frame rate of a million", "{\"target_frame_rate\": 1000000}", true, "is 1000000, outside 10 to 1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,7 +61,7 @@ TEST(Settings, BadInputFallsBackToDefaultsAndSaysWhere) {
     engine::log::clear_recent();
 
     EXPECT_EQ(s.load_text(c.text, "test/settings.json"), c.loads);
-    EXPECT_EQ(s.get_int("target_frame_rate", 60), 60);
+    EXPECT_EQ(s.get_int("target_frame_rate", 60, 10, 1000), 60);
     EXPECT_EQ(s.get_string("font", "default.ttf"), "default.ttf");
     if (!c.loads) {
       EXPECT_EQ(s.json(), nlohmann::json::object());
@@ -174,6 +177,18 @@ TEST_F(SettingsFile, FolderInsteadOfAFileIsWarnedAbout) {
   EXPECT_FALSE(s.load_file(dir_.string()));
   EXPECT_EQ(s.json(), nlohmann::json::object());
   EXPECT_TRUE(logged("warning", {dir_.string()}));
+}
+
+// Endless devices and huge files are refused unread (reading /dev/zero ran out of memory).
+TEST_F(SettingsFile, DevicesAndHugeFilesAreRefusedUnread) {
+  const std::string big = (dir_ / "big.json").string();
+  std::ofstream(big) << "{\"pad\": \"" << std::string(Settings::kMaxFileBytes, 'x') << "\"}";
+  for (const std::string& path : {std::string("/dev/zero"), big}) {
+    Settings s;
+    EXPECT_FALSE(s.load_file(path)) << path;
+    EXPECT_EQ(s.get_int("target_frame_rate", 60), 60);
+    EXPECT_TRUE(logged("warning", {path, "using defaults"})) << path;
+  }
 }
 
 TEST(Settings, ShippedSettingsLoadAndNameRealFonts) {

@@ -29,7 +29,8 @@ TEST(OptionsTest, BadCommandLinesNameTheProblem) {
   for (const Case& c : {Case{{"--frobnicate"}, "unknown option"}, Case{{"--frames"}, "needs a value"},
                         Case{{"--frames", "ten"}, "whole number"}, Case{{"--frames", "-1"}, "whole number"},
                         Case{{"--seconds", "nan"}, "number"}, Case{{"--width", "0"}, "size"},
-                        Case{{"--set", "=3"}, "KEY=VALUE"}, Case{{"--set", "key"}, "KEY=VALUE"}}) {
+                        Case{{"--set", "=3"}, "KEY=VALUE"}, Case{{"--set", "key"}, "KEY=VALUE"},
+                        Case{{"--seconds", "1e300"}, "1e9"}, Case{{"--data-dir", ""}, "needs a folder"}}) {
     const auto r = parse_options(c.args);
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.args[0] << ": " << r.error;
   }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include <cmath>
 
 #include "engine/input/input.h"
@@ -66,7 +70,9 @@ TEST(EventScriptTest, AMalformedLineIsNamedByItsNumber) {
         Case{"1 key hyper\n", "line 1: unknown key 'hyper'"},
         Case{"1 swipe sideways\n", "line 1: a swipe goes left, right, up or down"},
         Case{"1 button a b\n", "line 1: 'button' takes"}, Case{"1 pause 1\n", "line 1: unknown input 'pause'"},
-        Case{"1 up\n2 up\n3 down 1 inf\n", "line 3:"}}) {
+        Case{"1 up\n2 up\n3 down 1 inf\n", "line 3:"},
+        Case{"9223372036854775807 swipe left\n", "line 1: '9223372036854775807' is not a frame"},
+        Case{"1000000000001 up\n", "line 1:"}, Case{"1 down 1e300 5\n", "line 1: 'down' needs two numbers"}}) {
     const auto r = engine::parse_event_script(c.text);
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.text << " -> " << r.error;
     EXPECT_TRUE(r.events.empty());
@@ -154,4 +160,62 @@ TEST(RecordingTest, RefusesWhatIsNotARecording) {
     EXPECT_FALSE(engine::load_recording(path, r, error)) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
+}
+
+// Numbers that would overflow an int or make no sense as a screen are named, not converted.
+TEST(RecordingTest, RefusesNumbersOutOfRange) {
+  engine::Recording good;
+  good.scene = "mainlv";
+  good.frame_times = {1.0 / 60};
+  good.store.emplace_back("coin", 5);
+  testing_support::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(engine::save_recording(good, dir.str() + "/good.json", error)) << error;
+  std::ifstream in(dir.str() + "/good.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  engine::Recording r;
+  ASSERT_TRUE(engine::parse_recording(text, r, error, "good")) << error;
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* says;
+  };
+  for (const Case& c : {Case{"\"width\":540", "\"width\":0", "width is out of range"},
+                        Case{"\"width\":540", "\"width\":-540", "width is out of range"},
+                        Case{"\"width\":540", "\"width\":99999999999", "width is out of range"},
+                        Case{"\"height\":960", "\"height\":960.5", "height is not a whole number"},
+                        Case{"[\"coin\",5]", "[\"coin\",99999999999]", "saved value is out of range"},
+                        Case{"[\"coin\",5]", "[\"coin\",5.5]", "saved value is not a whole number"},
+                        Case{"\"frame_times\":[", "\"frame_times\":[-1,", "frame time is out of range"},
+                        Case{"\"events\":[]", "\"events\":[[0,\"size\",0,0]]", "screen width is out of range"},
+                        Case{"\"events\":[]", "\"events\":[[0,\"down\",1e300,0]]", "pointer position is out"},
+                        Case{"\"events\":[]", "\"events\":[[9223372036854775807,\"up\",0,0]]", "frame is out"}}) {
+    std::string bad = text;
+    const size_t at = bad.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from << " in " << text;
+    bad.replace(at, std::strlen(c.from), c.to);
+    error.clear();
+    EXPECT_FALSE(engine::parse_recording(bad, r, error, "bad")) << bad;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.to << " -> " << error;
+  }
+}
+
+// Folders, endless devices and pipes are not input files; a file past the cap is named so.
+TEST(InputFileTest, OnlyAPlainFileWithinTheCapIsRead) {
+  testing_support::TempDir dir;
+  std::string text, error;
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  std::ofstream(dir.str() + "/big.txt") << std::string(2000, 'x');
+  std::ofstream(dir.str() + "/small.txt") << "12 up\n";
+  for (const Case& c : {Case{dir.str(), "not a regular file"}, Case{"/dev/zero", "not a regular file"},
+                        Case{dir.str() + "/none", "cannot read"}, Case{dir.str() + "/big.txt", "larger than"}}) {
+    error.clear();
+    EXPECT_FALSE(engine::read_input_file(c.path, 1000, text, error)) << c.path;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.path << " -> " << error;
+  }
+  ASSERT_TRUE(engine::read_input_file(dir.str() + "/small.txt", 1000, text, error)) << error;
+  EXPECT_EQ(text, "12 up\n");
 }

@@ -450,3 +450,18 @@ TEST(StorePaths, DefaultPathFollowsXdgDataHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes that are not UTF-8 would make every later dump and recording unwritable.
+TEST(StoreText, TextThatIsNotUtf8IsRefusedOnTheWayIn) {
+  Store s;
+  EXPECT_TRUE(s.set_string("nowcharacter", "nvgirl"));
+  EXPECT_FALSE(s.set_string("nowcharacter", "nv\xffgirl"));
+  EXPECT_FALSE(s.set_string("bad\xc0\xaf", "x"));
+  EXPECT_EQ(s.get_string("nowcharacter"), "nvgirl");
+  EXPECT_FALSE(s.has_key("bad\xc0\xaf"));
+  EXPECT_TRUE(engine::log::recent_contains("not UTF-8"));
+}
+
+}  // namespace
