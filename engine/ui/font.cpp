@@ -1,5 +1,6 @@
 #include "engine/ui/font.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -14,12 +15,19 @@
 
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
+#include "engine/ui/font_check.h"
 #include "engine/ui/ui_atlas.h"
 
 namespace engine {
 
 struct Font::Info {
   stbtt_fontinfo font;
+  int glyphs = 0;  // indices at or past this are not in the font, whatever its cmap says
+  // The glyph of a character, or 0 (the font's "missing" glyph).
+  int index(uint32_t cp) const {
+    const int g = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
+    return g > 0 && g < glyphs ? g : 0;
+  }
 };
 
 namespace {
@@ -27,6 +35,28 @@ std::map<std::string, std::unique_ptr<Font>>& cache() {
   static std::map<std::string, std::unique_ptr<Font>> c;
   return c;
 }
+// Fonts are a few MB at most; a file far past that is not one we mean to read.
+constexpr uintmax_t kMaxFontBytes = 64u << 20;
+
+// The file's bytes, or why they cannot be had.
+std::string read_font_file(const std::string& path, std::vector<uint8_t>& out) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) return "no such file";
+  if (!fs::is_regular_file(st)) return "not a regular file";
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxFontBytes) return "larger than 64 MB";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot be opened";
+  out.resize(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+  out.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) return "reading failed";
+  if (out.empty()) return "empty";
+  return {};
+}
+
 }  // namespace
 
 Font::~Font() = default;
@@ -35,11 +65,12 @@ Font* Font::load(const std::string& path) {
   auto& c = cache();
   auto it = c.find(path);
   if (it != c.end()) return it->second.get();
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  std::string problem = read_font_file(path, bytes);
   std::unique_ptr<Font> f(new Font());
-  if (bytes.empty() || !f->init(std::move(bytes))) {
-    log::error("font '{}' could not be read; text in it will not show", path);
+  if (problem.empty()) problem = f->init(std::move(bytes));
+  if (!problem.empty()) {
+    log::error("font '{}' could not be read ({}); text in it will not show", path, problem);
     f.reset();
   }
   Font* raw = f.get();
@@ -58,11 +89,23 @@ Font* Font::bold() {
   return f ? f : regular();
 }
 
-bool Font::init(std::vector<uint8_t> data) {
+std::unique_ptr<Font> Font::from_bytes(std::vector<uint8_t> data, std::string& problem) {
+  std::unique_ptr<Font> f(new Font());
+  problem = f->init(std::move(data));
+  if (!problem.empty()) f.reset();
+  return f;
+}
+
+std::string Font::init(std::vector<uint8_t> data) {
   data_ = std::move(data);
   info_ = std::make_unique<Info>();
-  const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&info_->font, data_.data(), offset)) return false;
+  const FontCheck check = check_truetype(data_.data(), data_.size());
+  if (!check.problem.empty()) return check.problem;
+  if (!stbtt_InitFont(&info_->font, data_.data(), 0)) return "not a font stb_truetype can read";
+  // A kerning table that failed its check is left out rather than costing the whole font.
+  if (!check.kern_ok) info_->font.kern = 0;
+  if (!check.gpos_ok) info_->font.gpos = 0;
+  info_->glyphs = check.glyphs;
   scale_ = stbtt_ScaleForMappingEmToPixels(&info_->font, kBakeSize);
   int a = 0, d = 0, g = 0;
   stbtt_GetFontVMetrics(&info_->font, &a, &d, &g);
@@ -71,13 +114,13 @@ bool Font::init(std::vector<uint8_t> data) {
   line_gap_ = static_cast<float>(g) * scale_;
   // The printable ASCII range up front; anything else when a text first uses it.
   for (uint32_t cp = 32; cp < 127; ++cp) glyph(cp);
-  return true;
+  return {};
 }
 
 const Font::Glyph& Font::glyph(uint32_t cp) {
   auto it = glyphs_.find(cp);
   if (it != glyphs_.end()) return it->second;
-  if (cp != '?' && stbtt_FindGlyphIndex(&info_->font, static_cast<int>(cp)) == 0) {
+  if (cp != '?' && info_->index(cp) == 0) {
     const Glyph q = glyph('?');
     return glyphs_[cp] = q;
   }
@@ -86,12 +129,16 @@ const Font::Glyph& Font::glyph(uint32_t cp) {
 
 Font::Glyph Font::bake(uint32_t cp) {
   Glyph g;
+  const int index = info_->index(cp);
   int adv = 0, lsb = 0;
-  stbtt_GetCodepointHMetrics(&info_->font, static_cast<int>(cp), &adv, &lsb);
+  stbtt_GetGlyphHMetrics(&info_->font, index, &adv, &lsb);
   g.advance = static_cast<float>(adv) * scale_;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(&info_->font, index, scale_, scale_, &x0, &y0, &x1, &y1);
+  if (x1 - x0 > kMaxGlyphPixels || y1 - y0 > kMaxGlyphPixels) return g;  // absurd coordinates: no picture
   int w = 0, h = 0, xoff = 0, yoff = 0;
-  unsigned char* sdf = stbtt_GetCodepointSDF(&info_->font, scale_, static_cast<int>(cp), kPadding, 128,
-                                             kDistancePerPixel * 255.0f, &w, &h, &xoff, &yoff);
+  unsigned char* sdf =
+      stbtt_GetGlyphSDF(&info_->font, scale_, index, kPadding, 128, kDistancePerPixel * 255.0f, &w, &h, &xoff, &yoff);
   if (!sdf) return g;  // a space: no picture, only an advance
   UiAtlas& atlas = UiAtlas::get();
   glm::ivec2 at;
@@ -126,8 +173,8 @@ Font::Glyph Font::bake(uint32_t cp) {
 const TextureHandle& Font::atlas() const { return UiAtlas::get().texture(); }
 
 float Font::kerning(uint32_t a, uint32_t b) const {
-  return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->font, static_cast<int>(a), static_cast<int>(b))) *
-         scale_;
+  if (!info_->font.kern && !info_->font.gpos) return 0;
+  return static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, info_->index(a), info_->index(b))) * scale_;
 }
 
 void decode_utf8(std::string_view s, std::vector<uint32_t>& out) {

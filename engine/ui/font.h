@@ -20,8 +20,11 @@ class Font {
   static constexpr int kPadding = 8;                          // distance field reach around each glyph
   static constexpr float kDistancePerPixel = 16.0f / 255.0f;  // field units per atlas pixel
 
-  // A font from a file, cached; nullptr (logged once) when it cannot be read.
+  // A font from a file, cached; nullptr (logged once, "font ... could not be read") when it
+  // cannot be read. Every table is checked before the glyph reader sees it.
   static Font* load(const std::string& path);
+  // A font from bytes in memory (not cached); nullptr with the reason when they are not one.
+  static std::unique_ptr<Font> from_bytes(std::vector<uint8_t> data, std::string& problem);
   // The game's text face: settings "font" (and "font_bold"), DejaVu Sans by default.
   static Font* regular();
   static Font* bold();
@@ -45,7 +48,7 @@ class Font {
 
  private:
   Font() = default;
-  bool init(std::vector<uint8_t> data);
+  std::string init(std::vector<uint8_t> data);  // why the data is not a usable font, or empty
   Glyph bake(uint32_t codepoint);
 
   std::vector<uint8_t> data_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
@@ -73,6 +74,40 @@ TEST_F(HostileCommandLine, ANumberKeyTakesAnIntAndATextKeyTakesText) {
   EXPECT_EQ(s.get_string("nowcharacter"), "nvgau");
 }
 
+// The runs that draw a picture open GL (the `gl` label of the test list).
+using CommandLinePictures = HostileCommandLine;
+
+// A damaged font and a broken settings file cost their tuning, never the game.
+TEST_F(CommandLinePictures, DamagedFontsAndSettingsAreLoggedAndTheGameGoesOn) {
+  {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::string head(6000, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(dir.path() / "half.ttf", std::ios::binary) << head;
+  }
+  std::ofstream(dir.path() / "fonts.json")
+      << "{\"font\": \"" << dir.str() << "/half.ttf\", \"font_bold\": \"" << dir.str() << "\"}";
+  std::ofstream(dir.path() / "huge.json") << "{\"target_frame_rate\": 1e400}";
+  std::ofstream(dir.path() / "absurd.json") << "{\"target_frame_rate\": 0, \"msaa\": -7}";
+  struct Case {
+    std::string file;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"fonts.json", {"half.ttf' could not be read", dir.str() + "' could not be read"}},
+      {"huge.json", {"number overflow", "using defaults"}},
+      {"absurd.json", {"'target_frame_rate' is 0, outside 10 to 1000", "'msaa' is -7"}},
+  };
+  for (const Case& c : cases) {
+    // Pictures make the game open the fonts even headless.
+    const Ran r = run(data() + "--frames 30 --settings " + quoted(dir.str() + "/" + c.file) + " --screenshot " +
+                      quoted(dir.str() + "/shot.png"));
+    EXPECT_EQ(r.code, 0) << c.file << "\n" << r.out;
+    for (const std::string& s : c.says)
+      EXPECT_NE(r.out.find(s), std::string::npos) << c.file << ": " << s << "\n" << r.out;
+  }
+}
+
 // Text put into the file by something else: the dump still comes out whole, the bad bytes
 // replaced, and the log line escapes them.
 TEST_F(HostileCommandLine, TextThatIsNotUtf8InTheFileStillDumps) {
@@ -96,11 +131,8 @@ TEST_F(HostileCommandLine, TextThatIsNotUtf8InTheFileStillDumps) {
   EXPECT_TRUE(d.contains("store")) << d.dump().substr(0, 200);
 }
 
-TEST(CommandLinePictures, AScreenshotOnAFullDiskIsAnError) {
-  if (!fs::exists(reliability::quillo())) GTEST_SKIP() << "no quillo executable beside the test";
-  testing_support::TempDir dir;
-  const Ran r = reliability::run_quillo(
-      "--frames 2 --data-dir " + quoted(dir.str() + "/data") + " --screenshot /dev/full", dir.str() + "/state");
+TEST_F(CommandLinePictures, AScreenshotOnAFullDiskIsAnError) {
+  const Ran r = run(data() + "--frames 2 --screenshot /dev/full");
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find("could not be written"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("screenshot written"), std::string::npos) << r.out;
