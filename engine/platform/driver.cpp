@@ -1,6 +1,7 @@
 #include "engine/platform/driver.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "engine/render/renderer.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/notice.h"
 
 namespace engine {
 
@@ -302,6 +304,9 @@ std::optional<std::string> check_options(const Options& o, const GameHooks& hook
       return "--set " + key + ": needs a whole number that fits an int, not '" + value + "'";
     if (text && !valid_utf8(value)) return "--set " + key + ": the value is not UTF-8 text";
   }
+  if (o.report_flushes_fd >= 0 && fcntl(o.report_flushes_fd, F_GETFD) == -1) {
+    return "--report-flushes: " + std::to_string(o.report_flushes_fd) + " is not an open file descriptor";
+  }
   if (!o.data_dir.empty() && !plan.replaying) {
     std::error_code ec;
     fs::create_directories(o.data_dir, ec);
@@ -485,6 +490,8 @@ int write_dump_and_hash(Engine& eng, const Options& o, const GameHooks& hooks, c
   if (!o.dump.empty()) {
     nlohmann::json out = nlohmann::json::object();
     dump_engine_state(eng, out, o.dump_objects, hooks.field_object);
+    const Notices* notices = Notices::find();
+    out["notice"] = notices ? notices->showing() : "";
     for (auto& [k, v] : game_state.items()) out[k] = v;
     std::ofstream f(o.dump, std::ios::binary | std::ios::trunc);
     // Text the game could not have written as UTF-8 comes out replaced rather than aborting.
@@ -559,9 +566,12 @@ int run(const Options& o, const GameHooks& hooks) {
   Engine eng(plan.engine);
   eng.set_target_frame_rate(settings().get_int("target_frame_rate", 60, 10, 1000));
   add_store(eng, o, plan);
+  if (o.report_flushes_fd >= 0) store().report_flushes_to(o.report_flushes_fd);
   // Headless runs (tests, soaks, benchmarks) have nobody listening: no device is opened, so
   // nothing mixes on a real-time thread or complains about missing sound hardware.
   if (hooks.setup) hooks.setup(eng, o.headless ? AudioOutput::null : AudioOutput::device);
+  // After the game's UI, so its notice draws over the game's screens.
+  eng.add_system<Notices>();
   seed_store(o, hooks, plan);
   std::string scene;
   if (!choose_scene(eng, o, hooks, plan, scene)) return refuse("no scene named '" + scene + "'");
@@ -579,6 +589,8 @@ int run(const Options& o, const GameHooks& hooks) {
   if (o.autoplay) session.bot = hooks.make_autoplayer();
   run_loop(eng, window, session, o, target, plan);
 
+  // The last save, the last good copy, and a line for whatever could not be saved.
+  store().shutdown();
   const int code = write_dump_and_hash(eng, o, hooks, plan, recording);
   if (session.bot) session.bot->report(std::cout);
   if (!o.screenshot.empty() && !write_screenshot(o, target)) return 2;

@@ -43,6 +43,7 @@ std::string usage() {
          "  --trace FILE          write one JSON line per frame (runner, camera, score, panels)\n"
          "  --screenshots-every N DIR  write DIR/000123.png every N frames\n"
          "  --set KEY=VALUE       write a saved value before the game starts (repeatable)\n"
+         "  --report-flushes FD   announce each save on file descriptor FD (begin N {...} / done N)\n"
          "  --version             print the version\n"
          "  -h, --help            print this text\n";
 }
@@ -130,6 +131,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (!to_int(v, n) || n < 1) return r.error = "--screenshots-every needs a whole number >= 1, not '" + v + "'", r;
       o.screenshots_every = n;
       if (!value(o.screenshots_dir)) return r;
+    } else if (a == "--report-flushes") {
+      int64_t n;
+      if (!value(v)) return r;
+      if (!to_int(v, n) || n < 0 || n > 1 << 20) {
+        return r.error = "--report-flushes needs a file descriptor number, not '" + v + "'", r;
+      }
+      o.report_flushes_fd = static_cast<int>(n);
     } else if (a == "--set") {
       if (!value(v)) return r;
       const size_t eq = v.find('=');

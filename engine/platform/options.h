@@ -30,6 +30,7 @@ struct Options {
   int64_t screenshots_every = 0;  // a numbered PNG every N frames into screenshots_dir
   std::string screenshots_dir;
   std::vector<std::pair<std::string, std::string>> sets;  // --set KEY=VALUE, in order
+  int report_flushes_fd = -1;                             // each finished flush of the store announced here (tests)
 };
 
 struct ParseResult {

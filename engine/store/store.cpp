@@ -6,9 +6,13 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -87,24 +91,104 @@ bool Store::open(const std::string& path) {
     log::error("no folder for the saved progress; progress is kept in memory only this session");
     return false;
   }
+  if (!take_lock(path)) return false;
   Attach result = attach(path);
-  if (result == Attach::ok) return true;
-  if (result == Attach::damaged && move_aside(path)) {
-    result = attach(path);
-    if (result == Attach::ok) return true;
+  if (result == Attach::ok) {
+    values_from_file_ = true;
+    return true;
   }
-  log::error("saved progress {} cannot be used ({}); progress is kept in memory only this session", path, problem_);
+  if (result == Attach::damaged && move_aside(path)) {
+    if (restore_backup(path)) return true;
+    result = attach(path);
+    if (result == Attach::ok) {
+      values_from_file_ = true;
+      notice("Saved progress was damaged and could not be restored; starting afresh");
+      return true;
+    }
+  }
+  if (result == Attach::refused) {
+    log::error("saved progress {} cannot be used ({}); progress is kept in memory only this session", path, problem_);
+    notice("Progress can't be saved this session");
+    return false;
+  }
+  log::error("saved progress {} cannot be used for now ({}); progress is kept in memory and saving is retried", path,
+             problem_);
+  notice("Progress can't be saved right now");
+  retry_open_ = true;
+  failing_ = true;
+  next_retry_ =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(retry_seconds_));
   return false;
+}
+
+bool Store::take_lock(const std::string& path) {
+  const std::string lock = lock_path(path);
+  std::error_code ec;
+  fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  if (fs::is_symlink(lock, ec)) {
+    log::error("saved progress: {} is a symbolic link; progress is kept in memory only this session", lock);
+    notice("Progress can't be saved this session");
+    return false;
+  }
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // A folder we may not write still has a lock file from an earlier start to read-lock.
+  if (fd < 0) fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return true;  // nothing to lock with; the store's own checks decide
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err != EWOULDBLOCK) return true;
+    locked_out_ = true;
+    log::error(
+        "saved progress {} is in use by another copy of the game; this one shows it but keeps its own changes in "
+        "memory only",
+        path);
+    notice("The game is already running elsewhere; progress here won't be saved");
+    load_read_only(path);
+    return false;
+  }
+  lock_fd_ = fd;
+  return true;
+}
+
+void Store::release_lock() {
+  if (lock_fd_ >= 0) ::close(lock_fd_);  // closing drops the lock
+  lock_fd_ = -1;
+}
+
+bool Store::peek(const std::string& path) {
+  close();
+  path_ = path;
+  load_read_only(path);
+  return values_from_file_;
+}
+
+void Store::load_read_only(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || fs::is_symlink(path, ec)) return;
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db_, 2000);
+    if (load_values()) values_from_file_ = true;
+  }
+  release_db();
 }
 
 Store::Attach Store::attach(const std::string& path) {
   problem_.clear();
   values_.clear();
   std::error_code ec;
+  // SQLite would follow a link to wherever it points and keep its journal beside that.
+  for (const std::string& p : {path, path + "-journal", path + "-wal", path + "-shm"}) {
+    if (fs::is_symlink(p, ec)) {
+      problem_ = p + " is a symbolic link";
+      return Attach::refused;
+    }
+  }
   fs::file_status status = fs::status(path, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     problem_ = "not a regular file";
-    return Attach::unavailable;
+    return Attach::refused;
   }
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) {
@@ -115,7 +199,8 @@ Store::Attach Store::attach(const std::string& path) {
     }
   }
 
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   auto fail = [&](int code, std::string what) {
     problem_ = std::move(what);
     bool damaged = is_damage(code);
@@ -147,7 +232,8 @@ Store::Attach Store::attach(const std::string& path) {
 
   if (sqlite3_db_readonly(db_, "main") == 1) {
     // The progress is still worth showing even though this session's changes cannot be kept.
-    if (!load_values()) values_.clear();
+    values_from_file_ = load_values();
+    if (!values_from_file_) values_.clear();
     problem_ = "the file is read-only";
     release_db();
     return Attach::unavailable;
@@ -285,11 +371,236 @@ bool Store::move_aside(const std::string& path) {
 }
 
 void Store::close() {
+  if (!pending_.empty() || clear_pending_) {
+    std::string keys;
+    size_t shown = 0;
+    for (const auto& [key, change] : pending_) {
+      if (shown++ == 8) {
+        keys += ", ...";
+        break;
+      }
+      keys += (keys.empty() ? "" : ", ") + key;
+    }
+    log::warn("saved progress {}: {} change(s) not saved ({})", path_.empty() ? "(memory)" : path_, pending_.size(),
+              keys);
+  }
   release_db();
+  release_lock();
   path_.clear();
   values_.clear();
   pending_.clear();
   clear_pending_ = false;
+  locked_out_ = retry_open_ = values_from_file_ = failing_ = false;
+  backed_up_ = flushed_since_backup_ = false;
+}
+
+void Store::shutdown() {
+  if (!pending_.empty() || clear_pending_) {
+    // The retry pause is for a busy frame loop; at exit there is no later.
+    next_retry_ = {};
+    flush();
+  }
+  if (db_ && (flushed_since_backup_ || !backed_up_)) make_backup();
+}
+
+void Store::frame_begin() {
+  if (!saving_stopped() || Clock::now() < next_retry_) return;
+  if (pending_.empty() && !clear_pending_ && db_) {
+    failing_ = false;
+    return;
+  }
+  flush();
+}
+
+std::vector<std::string> Store::take_notices() {
+  std::vector<std::string> out;
+  out.swap(notices_);
+  return out;
+}
+
+void Store::notice(std::string text) { notices_.push_back(std::move(text)); }
+
+void Store::report(const std::string& line) {
+  if (report_fd_ < 0) return;
+  const std::string out = line + "\n";
+  for (size_t done = 0; done < out.size();) {
+    const ssize_t n = ::write(report_fd_, out.data() + done, out.size() - done);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      report_fd_ = -1;  // nobody listens any more
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+std::string Store::pending_json() const {
+  // By hand: the engine's store does not pull in the JSON library for one line.
+  auto quote = [](const std::string& t) {
+    std::string q = "\"";
+    for (unsigned char c : t) {
+      if (c == '"' || c == '\\') {
+        q += '\\';
+        q += static_cast<char>(c);
+      } else if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        q += buf;
+      } else {
+        q += static_cast<char>(c);
+      }
+    }
+    return q + "\"";
+  };
+  std::string set, del;
+  for (const auto& [key, change] : pending_) {
+    if (!change) {
+      del += (del.empty() ? "" : ",") + quote(key);
+    } else if (const int* v = std::get_if<int>(&*change)) {
+      set += (set.empty() ? "" : ",") + quote(key) + ":" + std::to_string(*v);
+    } else {
+      set += (set.empty() ? "" : ",") + quote(key) + ":" + quote(std::get<std::string>(*change));
+    }
+  }
+  return "{\"set\":{" + set + "},\"del\":[" + del + "],\"clear\":" + (clear_pending_ ? "true" : "false") + "}";
+}
+
+// The file came back: its values are read again and this session's changes go on top of them
+// where that loses nothing. Changes made while the file's values were never known (the store
+// was unreadable from the start) would overwrite real progress with first-start defaults, so
+// for keys the file has, the file wins.
+bool Store::reattach() {
+  if (locked_out_) return false;
+  if (lock_fd_ < 0 && !take_lock(path_)) return false;
+  auto session = std::move(values_);
+  auto changes = std::move(pending_);
+  const bool clear = clear_pending_;
+  const Attach result = attach(path_);
+  if (result != Attach::ok) {
+    values_ = std::move(session);
+    pending_ = std::move(changes);
+    if (result == Attach::refused) {
+      log::error("saved progress {} cannot be used ({}); no more retries this session", path_, problem_);
+      retry_open_ = false;
+    }
+    return false;
+  }
+  size_t dropped = 0;
+  pending_.clear();
+  clear_pending_ = clear && values_from_file_;
+  if (clear_pending_) values_.clear();
+  for (auto& [key, change] : changes) {
+    if (!values_from_file_ && values_.count(key)) {
+      ++dropped;
+      continue;
+    }
+    if (change) {
+      values_[key] = *change;
+    } else {
+      values_.erase(key);
+    }
+    pending_[key] = std::move(change);
+  }
+  if (dropped > 0) {
+    log::warn(
+        "saved progress {}: readable again; kept its saved values over {} change(s) made while they could not be read",
+        path_, dropped);
+  }
+  retry_open_ = false;
+  values_from_file_ = true;
+  return true;
+}
+
+bool Store::restore_backup(const std::string& path) {
+  const std::string copy = backup_path(path);
+  std::error_code ec;
+  if (!fs::is_regular_file(copy, ec) || fs::is_symlink(copy, ec)) return false;
+  const auto when = fs::last_write_time(copy, ec);
+  fs::copy_file(copy, path, fs::copy_options::none, ec);
+  if (ec) {
+    log::error("saved progress: cannot restore the last good copy {} ({})", copy, ec.message());
+    return false;
+  }
+  if (attach(path) != Attach::ok) {
+    log::error("saved progress: the last good copy {} cannot be used either ({}); starting fresh", copy, problem_);
+    release_db();
+    values_.clear();
+    fs::remove(path, ec);
+    return false;
+  }
+  values_from_file_ = true;
+  std::string at;
+  if (!ec) {
+    const auto sys = std::chrono::time_point_cast<std::chrono::seconds>(when - fs::file_time_type::clock::now() +
+                                                                        std::chrono::system_clock::now());
+    const std::time_t t = std::chrono::system_clock::to_time_t(sys);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &local);
+    at = buf;
+  }
+  log::warn("saved progress {} was damaged; restored the last good copy {} (saved {})", path, copy, at);
+  notice("Saved progress was damaged; restored it as of " + at);
+  return true;
+}
+
+// The last good copy: SQLite's online backup into a new file, checked, synced, then renamed over
+// the old copy, so a crash at any point leaves one whole copy.
+void Store::make_backup() {
+  if (!db_) return;
+  const std::string copy = backup_path(path_), fresh = copy + "-new";
+  std::error_code ec;
+  if (fs::is_symlink(copy, ec) || fs::is_symlink(fresh, ec)) {
+    log::warn("saved progress: {} is a symbolic link; no copy kept", fs::is_symlink(copy, ec) ? copy : fresh);
+    backed_up_ = true;
+    last_backup_ = Clock::now();
+    return;
+  }
+  fs::remove(fresh, ec);
+  sqlite3* dst = nullptr;
+  int rc =
+      sqlite3_open_v2(fresh.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(dst, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main");
+    if (!b) {
+      rc = sqlite3_errcode(dst);
+    } else {
+      rc = sqlite3_backup_step(b, -1);
+      const int fin = sqlite3_backup_finish(b);
+      rc = rc == SQLITE_DONE ? fin : rc;
+    }
+  }
+  std::string verdict;
+  if (rc == SQLITE_OK) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(dst, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+      const unsigned char* t = sqlite3_column_text(check, 0);
+      verdict = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    sqlite3_finalize(check);
+    if (verdict != "ok") rc = SQLITE_CORRUPT;
+  }
+  if (dst) sqlite3_close_v2(dst);
+  if (rc == SQLITE_OK && std::rename(fresh.c_str(), copy.c_str()) != 0) rc = SQLITE_IOERR;
+  if (rc == SQLITE_OK) {
+    // The rename is only durable once the folder is synced.
+    const std::string dir = fs::path(copy).parent_path().string();
+    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      fsync(dfd);
+      ::close(dfd);
+    }
+  } else {
+    log::warn("saved progress: could not refresh the last good copy {} ({})", copy, sqlite3_errstr(rc));
+    fs::remove(fresh, ec);
+  }
+  backed_up_ = true;
+  flushed_since_backup_ = false;
+  last_backup_ = Clock::now();
 }
 
 bool Store::has_key(const std::string& key) const { return values_.count(key) != 0; }
@@ -347,8 +658,21 @@ void Store::delete_all() {
 }
 
 bool Store::flush() {
-  if (!db_) return false;
-  if (pending_.empty() && !clear_pending_) return true;
+  if (!db_) {
+    if (!retry_open_ || Clock::now() < next_retry_) return false;
+    if (!reattach()) {
+      next_retry_ =
+          Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(retry_seconds_));
+      return false;
+    }
+    log::info("saved progress {} can be used again", path_);
+  }
+  if (pending_.empty() && !clear_pending_) {
+    if (failing_) recovered();
+    return true;
+  }
+  const uint64_t number = ++flushes_;
+  if (report_fd_ >= 0) report("begin " + std::to_string(number) + " " + pending_json());
 
   auto run = [this](sqlite3_stmt* stmt) {
     int rc = sqlite3_step(stmt);
@@ -381,14 +705,32 @@ bool Store::flush() {
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    log::error("saved progress {}: cannot write {} change(s) ({}); they stay pending", path_, pending_.size(),
-               errmsg(db_, rc));
+    // Once per streak: a full disk would otherwise log at every coin.
+    if (!failing_) {
+      log::error("saved progress {}: cannot write {} change(s) ({}); they stay in memory and saving is retried", path_,
+                 pending_.size(), errmsg(db_, rc));
+      notice("Progress can't be saved right now");
+    }
+    failing_ = true;
+    next_retry_ =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(retry_seconds_));
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
   }
+  if (report_fd_ >= 0) report("done " + std::to_string(number));
+  const size_t saved = pending_.size();
   pending_.clear();
   clear_pending_ = false;
+  if (failing_) recovered(saved);
+  flushed_since_backup_ = true;
+  if (!backed_up_ || Clock::now() - last_backup_ >= std::chrono::duration<double>(backup_interval_)) make_backup();
   return true;
+}
+
+void Store::recovered(size_t saved) {
+  log::info("saved progress {}: saving works again ({} change(s) saved)", path_, saved);
+  notice("Progress is being saved again");
+  failing_ = false;
 }
 
 std::string Store::default_path() {

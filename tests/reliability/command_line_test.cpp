@@ -2,6 +2,12 @@
 // touches the saved progress.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,6 +142,42 @@ TEST_F(CommandLinePictures, AScreenshotOnAFullDiskIsAnError) {
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find("could not be written"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("screenshot written"), std::string::npos) << r.out;
+}
+
+// Two copies on one data folder: the second is told, shows the saved values, and nothing it
+// does reaches the file; the first goes on saving.
+TEST_F(HostileCommandLine, TwoCopiesOnOneFolderTheSecondIsToldAndSavesNothing) {
+  const std::string folder = dir.str() + "/data";
+  ASSERT_EQ(run(data() + "--frames 1 --set coin=321").code, 0);
+  const pid_t first = fork();
+  if (first == 0) {
+    setenv("XDG_STATE_HOME", (dir.str() + "/state").c_str(), 1);
+    execl(reliability::quillo().c_str(), "quillo", "--headless", "--frames", "100000000", "--data-dir", folder.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Held once the first copy's store is open.
+  const std::string lock = engine::Store::lock_path(engine::Store::path_in(folder));
+  bool held = false;
+  for (int i = 0; i < 500 && !held; ++i) {
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+      ::close(fd);
+    }
+    if (!held) usleep(10000);
+  }
+  ASSERT_TRUE(held) << "the first copy never took the folder";
+  const Ran second = run(data() + "--frames 5 --set coin=999 --dump " + quoted(dir.str() + "/d.json"));
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  EXPECT_EQ(second.code, 0) << second.out;
+  EXPECT_NE(second.out.find("in use by another copy of the game"), std::string::npos) << second.out;
+  std::ifstream f(dir.path() / "d.json");
+  const auto d = nlohmann::json::parse(f);
+  EXPECT_NE(d.at("notice").get<std::string>().find("already running"), std::string::npos) << d.at("notice");
+  engine::Store after(engine::Store::path_in(folder));
+  EXPECT_EQ(after.get_int("coin"), 321);
 }
 
 }  // namespace

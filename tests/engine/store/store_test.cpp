@@ -354,6 +354,8 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
     engine::log::clear_recent();
     const std::string original = c.bytes();
     write_bytes(path_, original);
+    // No last good copy: the store must start fresh (the copy's own test is beside this one).
+    fs::remove(Store::backup_path(path_));
 
     Store s;
     ASSERT_TRUE(s.open(path_));

@@ -78,7 +78,7 @@ TEST_F(ManagerdataTest, EveryWriteIsOnDiskAtOnce) {
   m->Savevanuser("vantron");
   // Another reader of the same file sees it without any close or flush by the game.
   engine::Store other;
-  ASSERT_TRUE(other.open(path()));
+  ASSERT_TRUE(other.peek(path()));
   EXPECT_EQ(other.get_int("coin"), 50);
   EXPECT_EQ(other.get_string("selectedvan"), "vantron");
 }
@@ -88,7 +88,7 @@ TEST_F(ManagerdataTest, APurchaseReachesTheDiskInOneFlush) {
   m->savecoin(500);
   const auto on_disk = [&](const char* key) {
     engine::Store other;
-    EXPECT_TRUE(other.open(path()));
+    EXPECT_TRUE(other.peek(path()));
     return other.get_int(key);
   };
   // Refused: nothing written, nothing granted.
@@ -109,7 +109,7 @@ TEST_F(ManagerdataTest, APurchaseReachesTheDiskInOneFlush) {
   EXPECT_EQ(on_disk("coin"), 0);
   EXPECT_EQ(on_disk("nvchinh"), 1);
   engine::Store other;
-  ASSERT_TRUE(other.open(path()));
+  ASSERT_TRUE(other.peek(path()));
   EXPECT_EQ(other.get_string("nowcharacter"), "nvchinh");
   // Writes after the purchase are flushed one by one again.
   m->savekey(2);
