@@ -59,7 +59,8 @@ std::string show(const Values& v) {
 // What the file holds, after SQLite's own full check; nothing when either fails.
 std::optional<Values> read_store(const std::string& path, std::string& why) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  // Read-write, as the game opens it: a journal left by the kill is rolled back on the way in.
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     why = "cannot open: " + std::string(sqlite3_errmsg(db));
     sqlite3_close(db);
     return std::nullopt;

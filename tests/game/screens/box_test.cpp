@@ -162,7 +162,7 @@ TEST_F(UnopenedBox, OpensOverTheMenuOfTheNextStart) {
   {
     // The prize and the box it came out of are on disk together.
     engine::Store other;
-    ASSERT_TRUE(other.open(engine::store().path()));
+    ASSERT_TRUE(other.peek(engine::store().path()));
     EXPECT_EQ(other.get_int("unopenedbox"), 0);
     EXPECT_EQ(other.get_int("coin") + other.get_int("van") + other.get_int("key"), riches());
   }

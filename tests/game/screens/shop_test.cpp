@@ -36,7 +36,7 @@ struct Shop : ScreensFixture {
   // What the file holds, as the next start would read it.
   int on_disk(const char* key) const {
     engine::Store other;
-    EXPECT_TRUE(other.open(engine::store().path()));
+    EXPECT_TRUE(other.peek(engine::store().path()));
     return other.get_int(key);
   }
 };
