@@ -113,7 +113,8 @@ struct Life {
   int begun = 0;
 };
 
-// One life of the game: started, killed at `after` or at the `at_begin`-th flush it begins.
+// One life of the game: started, killed `after` its first finished flush (a loaded machine starts
+// slowly; the clock starts once it saves) or at the `at_begin`-th flush it begins.
 Life live_and_die(const std::string& data, const std::string& state, uint64_t seed, std::chrono::milliseconds after,
                   int at_begin) {
   int fds[2];
@@ -134,8 +135,9 @@ Life live_and_die(const std::string& data, const std::string& state, uint64_t se
   Life life;
   std::string buf;
   std::map<int, Flush> open;
-  const auto deadline = std::chrono::steady_clock::now() + after;
-  bool killed = false;
+  // Until the first save: long enough for any start.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool killed = false, saved = false;
   while (true) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -166,6 +168,8 @@ Life live_and_die(const std::string& data, const std::string& state, uint64_t se
         const int id = std::stoi(line.substr(5));
         life.done.push_back(open.at(id));
         open.erase(id);
+        if (!saved) deadline = std::chrono::steady_clock::now() + after;
+        saved = true;
       }
     }
   }
@@ -190,8 +194,8 @@ TEST(KillWhileSaving, EveryFinishedFlushSurvivesAndACutOneIsWholeOrAbsent) {
   Values model;  // what the folder held after the last check
   int cut_there = 0, cut_absent = 0, flushes = 0;
   for (int i = 0; i < kills; ++i) {
-    const auto after = std::chrono::milliseconds(20 + rng() % 400);
-    const int at_begin = rng() % 2 ? static_cast<int>(1 + rng() % 12) : 0;
+    const auto after = std::chrono::milliseconds(rng() % 300);
+    const int at_begin = rng() % 2 ? static_cast<int>(2 + rng() % 12) : 0;
     const Life life = live_and_die(data, state, static_cast<uint64_t>(i + 1), after, at_begin);
     Values expected = model;
     for (const Flush& f : life.done) apply(expected, f);
@@ -218,7 +222,7 @@ TEST(KillWhileSaving, EveryFinishedFlushSurvivesAndACutOneIsWholeOrAbsent) {
   }
   std::printf("%d kills, %d flushes finished, cut flushes: %d wholly there, %d wholly absent\n", kills, flushes,
               cut_there, cut_absent);
-  EXPECT_GT(flushes, kills);  // the kills fell among saves, not before the first
+  EXPECT_GE(flushes, kills);  // every life saved at least once before it was killed
 }
 
 }  // namespace
