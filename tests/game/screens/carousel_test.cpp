@@ -70,7 +70,7 @@ struct Carousel : ScreensFixture {
   // What the file on disk holds now (a fresh reader of it).
   int on_disk(const std::string& key) const {
     engine::Store other;
-    EXPECT_TRUE(other.open(engine::store().path()));
+    EXPECT_TRUE(other.peek(engine::store().path()));
     return other.get_int(key);
   }
 };
