@@ -2,6 +2,7 @@
 // game time on the level, and the cost of its frames.
 //
 //   bench_game_bench                  the figures (mean and p99 frame cost, shares, allocations, memory)
+//   bench_game_bench --seed N --seconds S   another seed, another length of game time
 //   bench_game_bench --frames N       N frames at seed 1 and nothing timed: for callgrind, whose
 //                                     instruction count is then the same run after run
 //   bench_game_bench --trace-allocations N   prints where the first N allocations of steady
@@ -36,6 +37,8 @@
 #include "engine/ui/button.h"
 #include "game/autoplay/hooks.h"
 #include "game/game.h"
+#include "game/level/coins_level.h"
+#include "game/level/items_level.h"
 #include "game/runner/run_state.h"
 
 namespace {
@@ -65,9 +68,14 @@ struct Probe : engine::Subsystem {
 int main(int argc, char** argv) {
   int64_t fixed_frames = -1;
   int trace = 0;
+  uint64_t seed = 1;
+  double seconds = 300.0;
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--frames") fixed_frames = std::atoll(argv[i + 1]);
-    if (std::string(argv[i]) == "--trace-allocations") trace = std::atoi(argv[i + 1]);
+    const std::string a = argv[i];
+    if (a == "--frames") fixed_frames = std::atoll(argv[i + 1]);
+    if (a == "--trace-allocations") trace = std::atoi(argv[i + 1]);
+    if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
+    if (a == "--seconds") seconds = std::atof(argv[i + 1]);
   }
   setenv("ALSOFT_DRIVERS", "null", 0);
   engine::log::init("");
@@ -76,7 +84,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("quillo_bench_" + std::to_string(getpid()));
 
   engine::EngineConfig cfg;
-  cfg.seed = 1;
+  cfg.seed = seed;
   engine::Engine eng(cfg);
   // The callgrind run keeps the store in memory: file paths and disk waits would vary its count.
   if (fixed_frames < 0) {
@@ -117,7 +125,7 @@ int main(int argc, char** argv) {
   physics.reserve(20000);
   updates.reserve(20000);
   bool tracing = false;
-  while (eng.time().time < 300.0) {
+  while (eng.time().time < seconds) {
     if (trace > 0 && !tracing && game::PlayermuvingShared::isplay && eng.time().time > warm_until) {
       tracing = true;
       bench::trace_allocations(trace);
@@ -167,6 +175,14 @@ int main(int argc, char** argv) {
     std::printf("physics at the end: %zu objects (%zu active), %zu pairs looked at closely, %zu touching\n", st.objects,
                 st.active_objects, st.broadphase_pairs, st.touching_pairs);
   }
+  // How far each pool grew: what a run needs of each, and so what the level makes at its load.
+  std::vector<std::string> pooled = {game::level::coins::kCoin, game::level::coins::kSparkle};
+  for (const std::string& d : game::level::item_draw_names()) pooled.push_back(game::level::item_template_name(d));
+  std::printf("pooled copies (made / handed out again):");
+  for (const std::string& n : pooled) {
+    if (const engine::TemplatePool* p = eng.pool(n)) std::printf(" %s %zu/%zu", n.c_str(), p->built(), p->recycled());
+  }
+  std::printf("\n");
   std::filesystem::remove_all(data);
   return 0;
 }

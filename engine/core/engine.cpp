@@ -112,6 +112,7 @@ void Engine::frame(double real_dt) {
     name.swap(pending_scene_);
     load_scene_now(name);
   }
+  fill_pools();
 
   // 7. render
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->render();
@@ -359,6 +360,7 @@ void Engine::load_scene_now(const std::string& name) {
   begin_batch();
   it->second();
   end_batch();
+  fill_pools();
   run_pending_starts();
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->scene_loaded();
 }

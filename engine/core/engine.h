@@ -106,6 +106,9 @@ class Engine {
   void register_pooled_template(const std::string& name, std::function<GameObject*()> build,
                                 std::function<void(GameObject*)> reset = {});
   TemplatePool* pool(const std::string& name) const;
+  // Keeps `n` copies of a pooled template built ahead and idle, made at the end of the scene
+  // load in progress, or else at the end of this frame; later copies are still built on demand.
+  void reserve_copies(const std::string& name, size_t n);
 
   // Builds objects as one batch: awake runs for all of them once the batch is complete.
   void begin_batch();
@@ -134,6 +137,8 @@ class Engine {
 
   // Internal: objects and behaviours report themselves here.
   GameObject* adopt(std::unique_ptr<GameObject> o);
+  // Builds what pools keep in reserve (outside any batch, between frames).
+  void fill_pools();
   void behaviour_attached(Behaviour* b);
   void queue_start(Behaviour* b);
   void destroy(GameObject* o);
@@ -165,6 +170,7 @@ class Engine {
   int batch_depth_ = 0;
   std::vector<GameObject*> destroy_queue_;
   std::vector<TemplatePool*> claiming_pools_;  // compact()'s, kept for its capacity
+  bool pools_short_ = false;                   // a pool has fewer idle copies than it keeps
   std::map<std::string, std::unique_ptr<TemplatePool>> pools_;
   bool needs_compact_ = false;
   uint32_t next_creation_ = 1;

@@ -17,6 +17,10 @@ namespace detail {
 void* routine_alloc(std::size_t size);
 void routine_free(void* p, std::size_t size);
 std::size_t live_routine_frames();
+// Puts spare frames on the free lists: for every size of routine frame used so far, as many as
+// were ever alive at once (at least a few), so that play at a busier moment than any before
+// still finds its frames there.
+void reserve_routine_frames();
 }  // namespace detail
 
 class Routine {

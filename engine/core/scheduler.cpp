@@ -1,5 +1,6 @@
 #include "engine/core/scheduler.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/log.h"
@@ -20,16 +21,27 @@ std::array<FreeNode*, kClasses>& free_lists() {
   return lists;
 }
 std::size_t g_live_frames = 0;
+struct ClassCount {
+  std::size_t live = 0, peak = 0, spare = 0;
+};
+std::array<ClassCount, kClasses>& class_counts() {
+  static std::array<ClassCount, kClasses> counts{};
+  return counts;
+}
+constexpr std::size_t kMinSpare = 8;
 }  // namespace
 
 void* routine_alloc(std::size_t size) {
   ++g_live_frames;
   const std::size_t cls = (size + kGrain - 1) / kGrain;
   if (cls >= kClasses) return ::operator new(size);
+  ClassCount& c = class_counts()[cls];
+  if (++c.live > c.peak) c.peak = c.live;
   auto& head = free_lists()[cls];
   if (head) {
     FreeNode* n = head;
     head = n->next;
+    --c.spare;
     return n;
   }
   return ::operator new(cls* kGrain);
@@ -42,9 +54,26 @@ void routine_free(void* p, std::size_t size) {
     ::operator delete(p);
     return;
   }
+  ClassCount& c = class_counts()[cls];
+  --c.live;
+  ++c.spare;
   auto* n = static_cast<FreeNode*>(p);
   n->next = free_lists()[cls];
   free_lists()[cls] = n;
+}
+
+void reserve_routine_frames() {
+  for (std::size_t cls = 1; cls < kClasses; ++cls) {
+    ClassCount& c = class_counts()[cls];
+    if (c.peak == 0) continue;
+    const std::size_t want = std::max(c.peak, kMinSpare);
+    while (c.spare < want) {
+      auto* n = static_cast<FreeNode*>(::operator new(cls* kGrain));
+      n->next = free_lists()[cls];
+      free_lists()[cls] = n;
+      ++c.spare;
+    }
+  }
 }
 
 std::size_t live_routine_frames() { return g_live_frames; }
@@ -80,6 +109,15 @@ namespace {
 Scheduler* g_active = nullptr;
 }
 Scheduler* Scheduler::active() { return g_active; }
+
+Scheduler::Scheduler() {
+  // Room for a busy level's routines from the start: the queues swap with their work lists
+  // every pass, and growing either in play would allocate in a frame.
+  constexpr size_t kRoom = 1024;
+  entries_.reserve(kRoom);
+  free_.reserve(kRoom);
+  for (auto* q : {&frame_q_, &frame_pending_, &frame_work_, &physics_q_, &physics_work_}) q->reserve(kRoom);
+}
 void Scheduler::set_active(Scheduler* s) { g_active = s; }
 
 bool Scheduler::alive(const Item& it) const {

@@ -10,7 +10,7 @@ namespace engine {
 
 class Scheduler {
  public:
-  Scheduler() = default;
+  Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
   ~Scheduler() { clear(); }

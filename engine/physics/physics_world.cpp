@@ -109,6 +109,17 @@ PhysicsWorld::PhysicsWorld() : bt_((detail::bullet_memory_pooled(), std::make_un
   info.m_erp2 = 1.0f;  // all of it in one step: what is left would be met again by the next teleport
   info.m_linearSlop = 0;
 
+  // Room for a busy level from the start, so that no step of play grows a list.
+  constexpr size_t kRoom = 1024;
+  fixed_.reserve(4 * kRoom);
+  pending_colliders_.reserve(kRoom);
+  for (auto* list : {&dirty_, &scratch_, &reattach_}) list->reserve(kRoom / 4);
+  pending_bodies_.reserve(kRoom / 4);
+  bodies_.reserve(kRoom / 4);
+  touching_.reserve(kRoom / 2);
+  next_.reserve(kRoom / 2);
+  queue_.reserve(kRoom);
+
   // Colliders made before the world existed join it now.
   if (Engine* e = Engine::current()) {
     for (const auto& o : e->objects()) {
@@ -188,10 +199,34 @@ bool PhysicsWorld::wants_world(const Rigidbody* b) {
 
 void PhysicsWorld::collider_activated(Collider* c) {
   if (c->in_world_ || c->pending_ || !wants_world(c)) return;
+  prepare(c);
   // Joins at the next step, once every body of its tree is known, whatever order the
   // components woke in.
   c->pending_ = true;
   pending_colliders_.push_back(c);
+}
+
+void PhysicsWorld::prepare(Collider* c) {
+  // Its Bullet parts are made the first time it is shown, and kept: a pooled copy built ahead
+  // carries them into play, where joining the world then allocates nothing.
+  if (!c->shape_) c->rebuild_shape(glm::abs(c->game_object()->transform.lossy_scale()));
+  if (!c->object_) {
+    c->object_ = std::make_unique<btCollisionObject>();
+    c->object_->setUserPointer(c);
+    c->object_->setUserIndex(kColliderTag);
+  }
+}
+
+void PhysicsWorld::scene_loaded() {
+  // Scenery parked hidden at the load (sections shown later, far down the track) gets its
+  // Bullet parts now rather than when play first shows it.
+  Engine* e = Engine::current();
+  if (!e) return;
+  for (const auto& o : e->objects()) {
+    for (const auto& comp : o->components()) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get())) prepare(c);
+    }
+  }
 }
 
 void PhysicsWorld::collider_deactivated(Collider* c) {
@@ -345,7 +380,8 @@ void PhysicsWorld::add_collider(Collider* c) {
   const Transform& t = o->transform;
   c->seen_version_ = settled_version(t);
   c->body_ = b;
-  c->rebuild_shape(glm::abs(t.lossy_scale()));
+  const glm::vec3 scale = glm::abs(t.lossy_scale());
+  if (!c->shape_ || scale != c->built_scale_) c->rebuild_shape(scale);
   c->in_world_ = true;
   if (b && !c->trigger_) {
     c->mode_ = Collider::Mode::child;
@@ -355,11 +391,7 @@ void PhysicsWorld::add_collider(Collider* c) {
     rebuild_compound(b);
     return;
   }
-  if (!c->object_) {
-    c->object_ = std::make_unique<btCollisionObject>();
-    c->object_->setUserPointer(c);
-    c->object_->setUserIndex(kColliderTag);
-  }
+  prepare(c);
   btCollisionObject* obj = c->object_.get();
   obj->setCollisionShape(c->shape_.get());
   int flags = c->trigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;

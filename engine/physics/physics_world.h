@@ -44,6 +44,7 @@ class PhysicsWorld : public Subsystem {
   void set_gravity(const glm::vec3& g);
 
   void physics_step(float dt) override;
+  void scene_loaded() override;
 
   // How far the frame has gone past the last step, in steps (0..1): what the renderer feeds to
   // Rigidbody::interpolated_pose.
@@ -94,6 +95,7 @@ class PhysicsWorld : public Subsystem {
   static bool may_pair(const btCollisionObject* a, const btCollisionObject* b);
   Collider* collider_of(const btCollisionObject* o, int child) const;
 
+  void prepare(Collider* c);
   void flush_pending();
   void add_body(Rigidbody* b);
   void remove_body(Rigidbody* b);

@@ -40,7 +40,10 @@ struct Particle {
 class ParticleBurst : public Component {
  public:
   explicit ParticleBurst(BurstSettings s = {}, bool destroy_when_done = true)
-      : settings(s), destroy_when_done_(destroy_when_done) {}
+      : settings(s), destroy_when_done_(destroy_when_done) {
+    // Its room from the start: a pooled effect built ahead emits for the first time in play.
+    particles_.reserve(static_cast<size_t>(s.count > 0 ? s.count : 0));
+  }
   ~ParticleBurst() override;
 
   BurstSettings settings;

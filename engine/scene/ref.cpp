@@ -15,6 +15,8 @@ uint32_t Registry::acquire(Object* o) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    // Every slot may be free at once: releasing one must never grow the free list.
+    if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
   }
   slots_[slot].ptr = o;
   return slot;

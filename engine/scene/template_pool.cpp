@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -51,17 +52,19 @@ void TemplatePool::take_shape(GameObject* root) {
   }
 }
 
+GameObject* TemplatePool::build_copy() {
+  GameObject* o = build_ ? build_() : nullptr;
+  if (!o) return nullptr;
+  o->pool_ = this;
+  if (shape_.empty()) take_shape(o);
+  ++built_;
+  return o;
+}
+
 GameObject* TemplatePool::acquire() {
   Engine* eng = Engine::current();
   if (!eng) return nullptr;
-  if (idle_count_ == 0) {
-    GameObject* o = build_ ? build_() : nullptr;
-    if (!o) return nullptr;
-    o->pool_ = this;
-    if (shape_.empty()) take_shape(o);
-    ++built_;
-    return o;
-  }
+  if (idle_count_ == 0) return build_copy();
   Idle& e = idle_[--idle_count_];
   GameObject* root = e.root;
   e.root = nullptr;
@@ -177,6 +180,49 @@ void TemplatePool::settle(Idle& e) {
     o->reissue();
     for (size_t i = o->children_.size(); i-- > 0;) walk_.push_back(o->children_[i]);
   }
+}
+
+void Engine::reserve_copies(const std::string& name, size_t n) {
+  TemplatePool* p = pool(name);
+  if (!p) {
+    log::warn("no pooled template '{}' to keep copies of", name);
+    return;
+  }
+  p->reserve_ = n;
+  if (p->idle_count_ < n) pools_short_ = true;
+}
+
+void Engine::fill_pools() {
+  if (!pools_short_ || batch_depth_ > 0) return;
+  pools_short_ = false;
+  // Built as one batch and destroyed before it ends, so that nothing of them wakes: the usual
+  // destroy then hands them to their pools, where they wait as recycled copies do.
+  std::vector<GameObject*> made;
+  begin_batch();
+  for (auto& [name, p] : pools_) {
+    for (size_t k = p->idle_count_; k < p->reserve_; ++k) {
+      GameObject* o = p->build_copy();
+      if (!o) break;
+      made.push_back(o);
+    }
+  }
+  for (GameObject* o : made) destroy(o);
+  end_batch();
+  flush_destroys();
+  // Room in the engine's lists for every kept copy to be out at once (with a behaviour or two
+  // on each object), so that handing them out never grows a list in play.
+  size_t held = 0;
+  for (auto& [name, p] : pools_) {
+    for (size_t i = 0; i < p->idle_count_; ++i) held += p->idle_[i].owned.size();
+  }
+  const auto room = [](auto& list, size_t extra) { list.reserve(list.size() + extra); };
+  room(objects_, held);
+  room(dying_, held);
+  room(destroy_queue_, held);
+  for (auto* list : {&behaviours_, &update_list_, &fixed_list_, &late_list_, &batch_}) room(*list, 2 * held);
+  room(pending_start_, 2 * held);
+  room(start_work_, 2 * held);
+  detail::reserve_routine_frames();
 }
 
 }  // namespace engine

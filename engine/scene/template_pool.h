@@ -13,6 +13,9 @@
 // - what else game code may change inside a component (a behaviour's fields, a collider's
 //   centre) the template's reset function puts back before the copy is handed out.
 // A copy whose tree lost or gained objects is not recycled: it is freed as usual.
+//
+// A pool may keep a reserve: copies built ahead, at the end of a scene's load, so that play
+// reaches its busiest stretch without building (and allocating) a single one.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -43,6 +46,8 @@ class TemplatePool {
   GameObject* acquire();
 
   size_t idle() const { return idle_count_; }
+  // How many copies are built ahead and kept idle (see Engine::reserve_copies).
+  size_t reserve() const { return reserve_; }
   size_t built() const { return built_; }        // copies the builder made
   size_t recycled() const { return recycled_; }  // copies handed out again
   size_t freed() const { return freed_; }        // copies that could not be recycled
@@ -67,6 +72,8 @@ class TemplatePool {
   };
 
   void replace(Build build, Reset reset);
+  // A new copy from the builder, whatever is idle.
+  GameObject* build_copy();
   void take_shape(GameObject* root);
   // Destroyed copy `root`: true when its tree still has the shape of a fresh copy, in which case
   // its objects are marked to be taken by retire().
@@ -84,6 +91,7 @@ class TemplatePool {
   std::vector<Idle> idle_;
   size_t idle_count_ = 0;
   size_t claimed_ = 0;  // entries after the idle ones, being filled by retire()
+  size_t reserve_ = 0;
   std::vector<GameObject*> walk_;
   size_t built_ = 0, recycled_ = 0, freed_ = 0;
 };

@@ -65,7 +65,7 @@ class ViewClear : public engine::Behaviour {
   engine::Ref<engine::Camera> camera_;
   std::vector<engine::MeshRenderer*> cut_;
   std::vector<Faded> faded_;
-  std::vector<engine::LineHit> hits_;
+  std::vector<engine::LineHit> hits_ = std::vector<engine::LineHit>(64);
 };
 
 }  // namespace game

@@ -118,6 +118,11 @@ void register_coin_templates(engine::Engine& eng) {
       [](GameObject* o) {
         if (auto* b = o->get<engine::ParticleBurst>()) b->restart();
       });
+  // Built at the level's load, so that no stretch of a run builds one: the most a run had out
+  // at once over ten-minute runs of the built-in player on several seeds was 178 coins and 9
+  // sparkles; a coin-heavy stretch beyond these still gets its copies, built on the spot.
+  eng.reserve_copies(coins::kCoin, 256);
+  eng.reserve_copies(coins::kSparkle, 16);
 }
 
 void build_coin_objects(Makesupway& generator) {

@@ -229,6 +229,9 @@ void register_item_templates(engine::Engine& eng) {
         [](GameObject* o) {
           if (auto* b = o->get<Intheitem>()) b->con = nullptr;
         });
+    // Built at the level's load with the kind's token mesh: ten-minute runs had at most six of
+    // one kind out at once.
+    eng.reserve_copies(item_template_name(k.drawname), 8);
   }
 }
 

@@ -23,21 +23,32 @@ void Chekdestroi::start() {
   alow = true;
   if (!game_object()->compare_tag(tags::coin)) return;
   coin = game_object()->find_child("Coincon");
-  start_routine(delayrotay());
-}
-
-engine::Routine Chekdestroi::delayrotay() {
-  // Each coin starts spinning at its own moment, so a line of them does not turn in step.
-  co_await engine::wait_seconds(engine::random().range(0.0f, 1.0f));
-  rotaychidcoi = true;
+  // Each coin starts spinning at its own moment, so a line of them does not turn in step. A
+  // countdown rather than a routine: hundreds of coins come and go, and none needs a frame.
+  spin_in = engine::random().range(0.0f, 1.0f);
+  spin_counting = false;
 }
 
 void Chekdestroi::update() {
+  const float dt = static_cast<float>(engine::time::delta());
+  // The countdown runs from the frame after start, and the spin from the frame after it ends,
+  // as they would around a wait.
+  const bool spinning = rotaychidcoi;
+  if (spin_in >= 0) {
+    if (spin_counting) {
+      spin_in -= dt;
+      if (spin_in <= 1e-6f) {
+        spin_in = -1;
+        rotaychidcoi = true;
+      }
+    } else {
+      spin_counting = true;
+    }
+  }
   Playermuving* p = Playermuving::player.get();
   if (!p) return;
   engine::GameObject* o = game_object();
   if (!o->compare_tag(tags::coin)) return;
-  const float dt = static_cast<float>(engine::time::delta());
   glm::vec3 at = o->transform.position();
   const glm::vec3 runner = p->transform().position();
 
@@ -65,7 +76,7 @@ void Chekdestroi::update() {
     o->transform.set_position(at);
   }
 
-  if (rotaychidcoi && coin) coin->transform.rotate({0, kSpinDegreesPerSecond * dt, 0});
+  if (spinning && coin) coin->transform.rotate({0, kSpinDegreesPerSecond * dt, 0});
 }
 
 }  // namespace game

@@ -20,10 +20,11 @@ class Chekdestroi : public engine::Behaviour {
   engine::Ref<engine::GameObject> coin;  // the spinning model, the child "Coincon"
   bool rotaychidcoi = false;
   bool alow = false;
+  float spin_in = -1;  // seconds until the spin begins; below 0 when not counting down
+  bool spin_counting = false;
 
   void start() override;
   void update() override;
-  engine::Routine delayrotay();
 };
 
 }  // namespace game

@@ -157,4 +157,44 @@ TEST_F(PoolTest, CopiesComeBackFromASceneLoadAndAChildCopyLeavesItsParent) {
   EXPECT_EQ(holder->child_count(), 1u);
 }
 
+TEST_F(PoolTest, CopiesKeptInReserveAreBuiltAtTheLoadAsleepAndHandedOutAsFreshOnes) {
+  eng.register_scene("level", [this] {
+    eng.reserve_copies("thing", 5);
+    make();  // one out at once, besides the five kept
+  });
+  eng.load_scene_now("level");
+  // Built before the scene's first frame and not woken: no awake, start or update of theirs.
+  EXPECT_EQ(pool().built(), 6u);
+  EXPECT_EQ(pool().idle(), 5u);
+  fx.frames(2);
+  EXPECT_EQ(Counter::awakes, 2);  // the one copy that is out, and its disabled behaviour
+  EXPECT_EQ(Counter::starts, 1);
+  EXPECT_EQ(Counter::updates, 2);
+  // Handed out, they are fresh copies: woken, started, and in the world with their colliders.
+  std::vector<GameObject*> out;
+  for (int k = 0; k < 5; ++k) out.push_back(make({static_cast<float>(k), 0, 0}));
+  fx.frames(1);
+  EXPECT_EQ(pool().built(), 6u);
+  EXPECT_EQ(pool().recycled(), 5u);
+  EXPECT_EQ(Counter::starts, 6);
+  for (GameObject* o : out) EXPECT_TRUE(o->get<Collider>()->in_world());
+  // Loaded again, the copies back in the pool already make up the reserve: none is built.
+  for (GameObject* o : out) destroy(o);
+  fx.frames(1);
+  eng.load_scene_now("level");
+  EXPECT_EQ(pool().idle(), 5u);
+  EXPECT_EQ(pool().built(), 6u);
+}
+
+TEST_F(PoolTest, AReserveAskedOutsideALoadIsBuiltAtTheEndOfTheFrame) {
+  eng.reserve_copies("thing", 3);
+  EXPECT_EQ(pool().idle(), 0u);
+  fx.frames(1);
+  EXPECT_EQ(pool().idle(), 3u);
+  EXPECT_EQ(Counter::awakes, 0);
+  eng.reserve_copies("nothing", 3);  // no such pool: a warning, nothing else
+  fx.frames(1);
+  EXPECT_EQ(pool().built(), 3u);
+}
+
 }  // namespace
