@@ -62,6 +62,30 @@ GameObject* build_coin() {
   return root;
 }
 
+// The coin that ends a flight: the runner meets its tall trigger box whether he is still up or
+// already down, and passing it ends the flight even if he missed it.
+GameObject* build_flight_end(bool long_flight) {
+  GameObject* root = build_coin();
+  if (long_flight) {
+    root->set_name(std::string(tags::coinendtem2_name));
+    root->add<engine::BoxCollider>(vec3(20, 307, 20.1f), vec3(-0.389f, -100, 9.8f))->set_trigger(true);
+    root->get<engine::SphereCollider>()->set_center({0, 0, 4.4f});
+  } else {
+    root->set_name(std::string(tags::coinend_name));
+    root->add<engine::BoxCollider>(vec3(18, 273, 4), vec3(-0.177f, -120, 2.467f))->set_trigger(true);
+  }
+  return root;
+}
+
+void reset_coin_behaviour(GameObject* o) {
+  if (auto* b = o->get<Chekdestroi>()) {
+    b->speed = 10;
+    b->coin = nullptr;
+    b->rotaychidcoi = false;
+    b->alow = false;
+  }
+}
+
 const engine::AudioClipHandle& twinkle() {
   static const engine::AudioClipHandle clip = [] {
     auto samples = game::level::sound_kit::coin_ping(2.0f);
@@ -103,13 +127,8 @@ void register_coin_templates(engine::Engine& eng) {
   eng.register_pooled_template(
       coins::kCoin, [] { return build_coin(); },
       [](GameObject* o) {
-        if (auto* b = o->get<Chekdestroi>()) {
-          b->speed = 10;
-          b->coin = nullptr;
-          b->rotaychidcoi = false;
-          b->alow = false;
-        }
-        // The long trail's last coin had its sphere moved forward.
+        reset_coin_behaviour(o);
+        // A long trail's last coin laid without its own template has its sphere moved forward.
         auto* s = o->get<engine::SphereCollider>();
         if (s && s->center() != vec3(0)) s->set_center(vec3(0));
       });
@@ -123,11 +142,19 @@ void register_coin_templates(engine::Engine& eng) {
   // sparkles; a coin-heavy stretch beyond these still gets its copies, built on the spot.
   eng.reserve_copies(coins::kCoin, 256);
   eng.reserve_copies(coins::kSparkle, 16);
+  for (bool long_flight : {false, true}) {
+    const char* name = long_flight ? coins::kLongFlightEnd : coins::kJetpackEnd;
+    eng.register_pooled_template(
+        name, [long_flight] { return build_flight_end(long_flight); }, reset_coin_behaviour);
+    eng.reserve_copies(name, 2);
+  }
 }
 
 void build_coin_objects(Makesupway& generator) {
   engine::Engine& eng = *engine::Engine::current();
   generator.makeitemcoin = eng.find_template(coins::kCoin);
+  generator.makecoinjetend = eng.find_template(coins::kJetpackEnd);
+  generator.makecoinlongend = eng.find_template(coins::kLongFlightEnd);
   // Two short rows along the outer lanes of the special section, beside the coins the runner
   // earns through its middle.
   if (GameObject* map4 = generator.Map4.get()) {

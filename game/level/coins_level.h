@@ -12,6 +12,8 @@ namespace game::level {
 namespace coins {
 inline constexpr const char* kCoin = "track/coin";
 inline constexpr const char* kSparkle = "track/sparkle";
+inline constexpr const char* kJetpackEnd = "track/coin_jetpack_end";
+inline constexpr const char* kLongFlightEnd = "track/coin_long_flight_end";
 // The coin's trigger radius: wide enough that a runner passing through the lane's centre line
 // takes it, narrow enough that the next lane's coins stay where they are.
 inline constexpr float kTriggerRadius = 0.6f;

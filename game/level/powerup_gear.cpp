@@ -55,9 +55,12 @@ GameObject* fire_burst() {
   return o;
 }
 
+// The flash rides on the explosion and goes with it. Built in, rather than made by the spiral
+// control as it wakes, so that the pair is one pooled copy.
 GameObject* explosion() {
   GameObject* o = GameObject::create("EffectFire");
-  o->add<ShapeSpiralControl>()->fire = engine::find_template(std::string(kFireBurst));
+  o->add<ShapeSpiralControl>();
+  fire_burst()->set_parent(o, false);
   return o;
 }
 
@@ -86,8 +89,22 @@ GameObject* pickup_flash(GameObject* runner) {
 void add_powerup_gear(Playermuving& p, GameObject* runner) {
   engine::Engine& eng = *engine::Engine::current();
   eng.register_template(std::string(kFireBurst), fire_burst);
-  eng.register_template(std::string(kExplosion), explosion);
-  eng.register_template(std::string(kProjectile), projectile);
+  // Shots and their explosions come and go with every pull of the trigger: pooled, and a few
+  // built ahead (a shot lives 2 s, its explosion 1 s), so that shooting allocates nothing.
+  eng.register_pooled_template(std::string(kExplosion), explosion, [](GameObject* o) {
+    if (GameObject* flash = o->find_child("fire")) {
+      if (auto* b = flash->get<engine::ParticleBurst>()) b->restart();
+    }
+  });
+  eng.register_pooled_template(std::string(kProjectile), projectile, [](GameObject* o) {
+    if (auto* shot = o->get<ProjectileFire>()) shot->reset_for_reuse();
+    if (auto* body = o->get<engine::Rigidbody>()) {
+      body->set_velocity(glm::vec3(0));
+      body->set_angular_velocity(glm::vec3(0));
+    }
+  });
+  eng.reserve_copies(std::string(kExplosion), 8);
+  eng.reserve_copies(std::string(kProjectile), 8);
   // The runner is built before the track: the sparkle's template is made here as well.
   register_coin_templates(eng);
   p.destroicoin = eng.find_template(coins::kSparkle);

@@ -27,6 +27,13 @@ class ProjectileFire : public engine::Behaviour {
   void on_trigger_enter(engine::Collider& other) override;
 
   void SpiralFireShapeDir();
+  // Back to how the builder left it, for a pooled copy handed out again.
+  void reset_for_reuse() {
+    angle = 0;
+    startPoint = directionFire = glm::vec3(0);
+    fire = nullptr;
+    hit_ = false;
+  }
   void UpdateDirectionFire(glm::vec3 direction) { directionFire = direction; }
 
  private:

@@ -111,7 +111,16 @@ float lane_x(Makesupway::stylecreate style) {
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
+void Makesupway::remember(List& list, GameObject* o) {
+  if (list.size() == list.capacity()) std::erase_if(list, [](const engine::Ref<GameObject>& r) { return !r; });
+  list.emplace_back(o);
+}
+
 void Makesupway::awake() {
+  ManagerAllcoin.reserve(1024);
+  ManagerAllitem.reserve(64);
+  jet_trail_.reserve(64);  // a jetpack trail's nineteen rows of three
+  long_trail_.reserve(512);
   Getthac();
   start_routine(CheckshowGameOject());
   makemap = this;
@@ -566,7 +575,7 @@ Routine Makesupway::Createitem(int value, float tranformz, int style, int stylep
     tranformcoin.y = kStarts[styleposison].y;
   }
   const auto lay = [this] {
-    if (GameObject* c = make_coin(tranformcoin)) ManagerAllcoin.emplace_back(c);
+    if (GameObject* c = make_coin(tranformcoin)) remember(ManagerAllcoin, c);
   };
   switch (static_cast<stylecreatecoin>(style)) {
     case stylecreatecoin::line:
@@ -627,11 +636,16 @@ Routine Makesupway::creacoinforitemfly(float tranformzst) {
   tranformiteflybt = {lanes::kMiddle, kFlightHeight, tranformzst};
   tranformiteflyl = {lanes::kLeft, kFlightHeight, tranformzst};
   tranformiteflyr = {lanes::kRight, kFlightHeight, tranformzst};
-  List trail;
-  trail.reserve(kJetpackRows * 3);
+  List& trail = jet_trail_;
+  trail.clear();
   for (int row = 0; row < kJetpackRows; ++row) {
     co_await wait_seconds(0.005);
-    for (const vec3* at : {&tranformiteflybt, &tranformiteflyl, &tranformiteflyr}) trail.emplace_back(make_coin(*at));
+    const bool last = row == kJetpackRows - 1;
+    for (const vec3* at : {&tranformiteflybt, &tranformiteflyl, &tranformiteflyr}) {
+      // The last row's middle coin comes with the box that ends the flight.
+      const bool end = last && at == &tranformiteflybt && makecoinjetend;
+      trail.emplace_back(end ? make_from(makecoinjetend, *at) : make_coin(*at));
+    }
     for (vec3* at : {&tranformiteflybt, &tranformiteflyl, &tranformiteflyr}) at->z += kTrailStep;
   }
   co_await wait_seconds(0.005);
@@ -654,10 +668,11 @@ Routine Makesupway::creacoinforitemfly(float tranformzst) {
   for (size_t i = trail.size() - 3; i < trail.size(); ++i) {
     if (trail[i]) trail[i]->set_name(std::string(tags::coinend_name));
   }
-  if (GameObject* middle = trail[trail.size() - 3].get()) {
+  if (GameObject* middle = trail[trail.size() - 3].get(); middle && !makecoinjetend) {
     middle->add<engine::BoxCollider>(vec3(18, 273, 4), vec3(-0.177f, -120, 2.467f))->set_trigger(true);
   }
-  for (auto& c : trail) ManagerAllcoin.push_back(c);
+  for (auto& c : trail) remember(ManagerAllcoin, c.get());
+  trail.clear();
 }
 
 Routine Makesupway::createcoinforitemflylong(float tranformzst) {
@@ -669,7 +684,8 @@ Routine Makesupway::createcoinforitemflylong(float tranformzst) {
   tranformiteflyl = {lanes::kLeft, kFlightHeight, tranformzst};
   tranformiteflyr = {lanes::kRight, kFlightHeight, tranformzst};
   vec3 current = tranformiteflybt;
-  List trail;
+  List& trail = long_trail_;
+  trail.clear();
   trail.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const float was = current.x;
@@ -678,7 +694,8 @@ Routine Makesupway::createcoinforitemflylong(float tranformzst) {
       const int r = engine::random().range(0, 3);
       current = r == 2 ? tranformiteflyr : (r == 1 ? tranformiteflybt : tranformiteflyl);
     }
-    GameObject* c = make_coin(current);
+    // The last coin comes with the box that ends the flight.
+    GameObject* c = i == n - 1 && makecoinlongend ? make_from(makecoinlongend, current) : make_coin(current);
     trail.emplace_back(c);
     if (ManageritemFlags::usingbayitembuy && i == n - 1) usingflyitemtranform = current.z + 2;
     if (turn && was != current.x) {
@@ -727,13 +744,14 @@ Routine Makesupway::createcoinforitemflylong(float tranformzst) {
     co_await wait_seconds(0.01);
   }
   // The last coin ends the long flight: a tall, deep box so the runner cannot slip past it.
-  if (GameObject* last = trail.back().get()) {
+  if (GameObject* last = trail.back().get(); last && !makecoinlongend) {
     last->set_name(std::string(tags::coinendtem2_name));
     last->add<engine::BoxCollider>(vec3(20, 307, 20.1f), vec3(-0.389f, -100, 9.8f))->set_trigger(true);
     if (auto* sphere = last->get<engine::SphereCollider>()) sphere->set_center({0, 0, 4.4f});
   }
   coinend = trail.back();
-  for (auto& c : trail) ManagerAllcoin.push_back(c);
+  for (auto& c : trail) remember(ManagerAllcoin, c.get());
+  trail.clear();
   AlowlcreatecoinforFly = true;
 }
 
@@ -810,7 +828,7 @@ Routine Makesupway::createallitem(float transformz, int stylecreate) {
     const engine::Template& t = item_template(drawn);
     if (t) {
       if (GameObject* item = engine::instantiate(t, tranformitem, transform().rotation()))
-        ManagerAllitem.emplace_back(item);
+        remember(ManagerAllitem, item);
     }
   }
   co_await next_frame();

@@ -68,6 +68,9 @@ class Makesupway : public engine::Behaviour {
   engine::Template makeembridge, makeembridgeleft, makeembridgerigh;
   engine::Template powerpoles;
   engine::Template makeitemcoin;
+  // The coins that end a jetpack and a long flight, each with its tall catching box; plain coins
+  // renamed where these are missing.
+  engine::Template makecoinjetend, makecoinlongend;
   engine::Template makeitemx2coin, makeitemnhay, makeitemhutcoin, makeitembay, makeitembaylong, makeitemkey,
       makeitembox, makeitemvan, makeitemgun;
   float delayy = 0.01f;
@@ -100,6 +103,9 @@ class Makesupway : public engine::Behaviour {
   bool AlowlcreatecoinforFly = true;
   bool ismakecoin = true;
   List ManagerAllcoin, ManagerAllitem;
+  // Remembers what was laid; a full list first lets go of what no longer exists, so a long run
+  // keeps it at the size of what is out.
+  static void remember(List& list, engine::GameObject* o);
   // Where the next item spot puts its item; x and y stay from one spot to the next.
   glm::vec3 tranformitem{0};
 
@@ -108,6 +114,7 @@ class Makesupway : public engine::Behaviour {
   bool callback = true;
   bool alowback = true;
   List hidecoin;
+  List jet_trail_, long_trail_;  // the flights' coins being laid, kept for their room
 
   void awake() override;
   void update() override;
