@@ -1,6 +1,7 @@
 #include "engine/services/remote_config.h"
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -12,7 +13,11 @@ namespace engine {
 
 int64_t ConfigValue::long_value() const {
   if (raw.is_number_integer()) return raw.get<int64_t>();
-  if (raw.is_number_float()) return static_cast<int64_t>(raw.get<double>());
+  if (raw.is_number_float()) {
+    // Casting a double outside int64's range is undefined; such a value is no usable number.
+    const double d = raw.get<double>();
+    return std::isfinite(d) && d >= -9.2e18 && d <= 9.2e18 ? static_cast<int64_t>(d) : 0;
+  }
   if (raw.is_boolean()) return raw.get<bool>() ? 1 : 0;
   if (raw.is_string()) {
     try {
@@ -75,7 +80,7 @@ void HttpRemoteConfig::fetch(double, std::function<void(TaskEnd)> done) {
         out->values = nlohmann::json::parse(out->http.body);
         if (!out->values.is_object())
           out->problem = std::string("expected an object, found ") + out->values.type_name();
-      } catch (const nlohmann::json::parse_error& e) {
+      } catch (const nlohmann::json::exception& e) {  // syntax, and numbers out of range
         out->problem = std::string("malformed JSON: ") + e.what();
       }
     }

@@ -321,7 +321,7 @@ TEST(ConfigValue, ReadsALongAsTheServiceDoes) {
   struct {
     nlohmann::json raw;
     int64_t want;
-  } cases[] = {{120, 120}, {"45", 45}, {"4x", 0}, {true, 1}, {nullptr, 0}, {2.9, 2}};
+  } cases[] = {{120, 120}, {"45", 45}, {"4x", 0}, {true, 1}, {nullptr, 0}, {2.9, 2}, {1e30, 0}, {-1e30, 0}};
   for (auto& c : cases) EXPECT_EQ((ConfigValue{ValueSource::remote_value, c.raw}.long_value()), c.want) << c.raw;
 }
 

@@ -29,6 +29,9 @@ TEST_F(RemoteInterval, AValueIsStoredAndAMissingKeyStoresZero) {
 TEST_F(RemoteInterval, FailuresKeepTheLastValue) {
   ASSERT_EQ(fetch(R"({"TimeShowAds": 120})"), 120);
   EXPECT_EQ(fetch(R"({"TimeShowAds": 12)"), 120);
+  // A number too large for a double is the JSON reader's range error, not a syntax error: it
+  // must end as a failed fetch too, not as an exception on the worker thread.
+  EXPECT_EQ(fetch(R"({"TimeShowAds": 1e400})"), 120);
   EXPECT_TRUE(seen("Fetch encountered an error."));
   EXPECT_EQ(fetch("{}", 503), 120);
 }
