@@ -365,8 +365,10 @@ bool Store::move_aside(const std::string& path) {
       fs::remove(from, ec);
     }
   }
-  log::warn("saved progress {} cannot be used as the store ({}); moved it to {} and starting fresh", path, problem_,
-            target);
+  log::warn(
+      "saved progress {} cannot be used as the store ({}); moved it to {}; the last good copy is tried next, else a "
+      "fresh store",
+      path, problem_, target);
   return true;
 }
 
