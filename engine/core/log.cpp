@@ -39,7 +39,7 @@ DefaultSetup& default_setup() {
 
 }  // namespace
 
-std::string default_file_path() {
+std::string state_file_path(const std::string& name) {
   std::filesystem::path base;
   if (const char* s = std::getenv("XDG_STATE_HOME"); s && *s) {
     base = s;
@@ -48,8 +48,10 @@ std::string default_file_path() {
   } else {
     return {};
   }
-  return (base / "quillo" / "quillo.log").string();
+  return (base / "quillo" / name).string();
 }
+
+std::string default_file_path() { return state_file_path("quillo.log"); }
 
 void init(const std::string& file_path, size_t file_bytes) {
   default_setup();

@@ -16,6 +16,9 @@ constexpr size_t kFileBytes = 1u << 20;
 constexpr size_t kFiles = 3;
 void init(const std::string& file_path, size_t file_bytes = kFileBytes);
 
+// `name` in the game's state folder, $XDG_STATE_HOME/quillo (or ~/.local/state/quillo); empty
+// when neither variable is set.
+std::string state_file_path(const std::string& name);
 // The default path: $XDG_STATE_HOME/quillo/quillo.log (or ~/.local/state/quillo/quillo.log).
 std::string default_file_path();
 

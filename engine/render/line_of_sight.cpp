@@ -37,9 +37,14 @@ float segment_box(const glm::vec3& p, const glm::vec3& d, const Bounds& b) {
   return lo;
 }
 
-// Möller–Trumbore, both faces; the t along the segment or -1.
-float segment_triangle(const glm::vec3& p, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b,
-                       const glm::vec3& c) {
+bool overlaps(const glm::vec3& amin, const glm::vec3& amax, const glm::vec3& bmin, const glm::vec3& bmax) {
+  return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
+         amax.z >= bmin.z;
+}
+
+}  // namespace
+
+float ray_triangle(const glm::vec3& p, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
   const glm::vec3 e1 = b - a, e2 = c - a;
   const glm::vec3 h = glm::cross(d, e2);
   const float det = glm::dot(e1, h);
@@ -52,15 +57,8 @@ float segment_triangle(const glm::vec3& p, const glm::vec3& d, const glm::vec3& 
   const float v = glm::dot(d, q) * inv;
   if (v < 0 || u + v > 1) return -1;
   const float t = glm::dot(e2, q) * inv;
-  return t >= 0 && t <= 1 ? t : -1;
+  return t >= 0 ? t : -1;
 }
-
-bool overlaps(const glm::vec3& amin, const glm::vec3& amax, const glm::vec3& bmin, const glm::vec3& bmax) {
-  return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
-         amax.z >= bmin.z;
-}
-
-}  // namespace
 
 void line_hits(const glm::vec3& from, const glm::vec3& to, std::vector<LineHit>& out,
                const std::function<bool(const MeshRenderer&)>& skip) {
@@ -93,7 +91,7 @@ void line_hits(const glm::vec3& from, const glm::vec3& to, std::vector<LineHit>&
       const glm::vec3& b = v[idx[i + 1]].position;
       const glm::vec3& c3 = v[idx[i + 2]].position;
       if (!overlaps(glm::min(a, glm::min(b, c3)), glm::max(a, glm::max(b, c3)), lo, hi)) continue;
-      const float t = segment_triangle(p, d, a, b, c3);
+      const float t = ray_triangle(p, d, a, b, c3);
       if (t >= 0 && t < best) best = t;
     }
     if (best <= 1) out.push_back({r, best});

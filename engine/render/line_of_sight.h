@@ -18,6 +18,11 @@ struct LineHit {
 // Every drawn renderer (active, visible, with a mesh) whose triangles the segment from `from`
 // to `to` crosses, nearest first, into `out` (cleared first; reused so steady callers do not
 // allocate). `skip` leaves out renderers the caller does not count.
+// Möller–Trumbore, both faces: the distance along `dir` (in units of its length) to the
+// triangle abc, or -1 when the ray misses it.
+float ray_triangle(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& a, const glm::vec3& b,
+                   const glm::vec3& c);
+
 void line_hits(const glm::vec3& from, const glm::vec3& to, std::vector<LineHit>& out,
                const std::function<bool(const MeshRenderer&)>& skip = {});
 

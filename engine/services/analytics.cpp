@@ -1,7 +1,6 @@
 #include "engine/services/analytics.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -13,17 +12,7 @@ namespace engine {
 
 Analytics::Analytics(std::string path) : path_(std::move(path)) {}
 
-std::string Analytics::default_path() {
-  std::filesystem::path base;
-  if (const char* s = std::getenv("XDG_STATE_HOME"); s && *s) {
-    base = s;
-  } else if (const char* h = std::getenv("HOME"); h && *h) {
-    base = std::filesystem::path(h) / ".local" / "state";
-  } else {
-    return {};
-  }
-  return (base / "quillo" / "analytics.jsonl").string();
-}
+std::string Analytics::default_path() { return log::state_file_path("analytics.jsonl"); }
 
 void Analytics::log_event(const std::string& name, const std::map<std::string, std::string>& params) {
   nlohmann::json line = {

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/line_of_sight.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
@@ -47,23 +48,6 @@ bool triangle_meets_box(const glm::vec3& a, const glm::vec3& b, const glm::vec3&
     }
   }
   return true;
-}
-
-// Möller–Trumbore along a ray; the distance or -1.
-float ray_triangle(const glm::vec3& p, const glm::vec3& d, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-  const glm::vec3 e1 = b - a, e2 = c - a;
-  const glm::vec3 q = glm::cross(d, e2);
-  const float det = glm::dot(e1, q);
-  if (std::fabs(det) < 1e-12f) return -1;
-  const float inv = 1.0f / det;
-  const glm::vec3 s = p - a;
-  const float u = glm::dot(s, q) * inv;
-  if (u < 0 || u > 1) return -1;
-  const glm::vec3 r = glm::cross(s, e1);
-  const float v = glm::dot(d, r) * inv;
-  if (v < 0 || u + v > 1) return -1;
-  const float t = glm::dot(e2, r) * inv;
-  return t >= 0 ? t : -1;
 }
 
 }  // namespace
@@ -134,7 +118,7 @@ void ViewClear::cut_by_lens(const engine::Camera& cam, float aspect, float margi
         float facing = 0;
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
           const engine::Vertex &a = v[idx[i]], &bb = v[idx[i + 1]], &d = v[idx[i + 2]];
-          const float hit = ray_triangle(eye, up, a.position, bb.position, d.position);
+          const float hit = engine::ray_triangle(eye, up, a.position, bb.position, d.position);
           if (hit < 0 || hit >= nearest) continue;
           nearest = hit;
           facing = glm::dot(a.normal + bb.normal + d.normal, up);
