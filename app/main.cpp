@@ -6,6 +6,7 @@
 #include "game/autoplay/hooks.h"
 #include "game/game.h"
 #include "game/screens/UImanager.h"
+#include "game/screens/pad_menu.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   hooks.valid_store_key = game::is_store_key;
   hooks.text_store_key = game::is_text_store_key;
   hooks.first_scene = game::first_scene();
+  hooks.pad_menu = game::pad_menu();
   game::autoplay::install_hooks(hooks);
   return engine::run(o, hooks);
 }

@@ -97,6 +97,7 @@ class Session {
   bool draws_each_frame = false;  // a window renders every frame by itself
 
   int64_t frame_index() const { return frame_; }
+  const PadMenu& pad_menu() const { return hooks_.pad_menu; }
   bool replay_done() const { return replay && static_cast<size_t>(frame_) >= replay->frame_times.size(); }
   double replay_dt() const { return replay->frame_times[static_cast<size_t>(frame_)]; }
 
@@ -217,10 +218,22 @@ class Session {
   int last_w_ = -1, last_h_ = -1;
 };
 
+// The window's events, the controllers' taken out on the way: their moves and presses reach the
+// game as keys and taps on the buttons shown, before the next frame.
+void pump_events(Engine& eng, Window& window, Gamepads& pads, const PadMenu& menu) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    if (!pads.handle(ev)) window.handle_event(ev, eng);
+  }
+  pads.deliver(eng.input(), menu);
+}
+
 // The windowed loop: real frame times, paced to the target frame rate, idle while suspended.
 void run_windowed(Engine& eng, Window& window, Session& session, const Options& o) {
   using clock = std::chrono::steady_clock;
   const int64_t frame_limit = o.frames ? *o.frames : -1;
+  Gamepads pads;
+  pads.open();
   auto last = clock::now();
   auto next = last;
   for (int64_t ran = 0; (frame_limit < 0 || ran < frame_limit) && !eng.quit_requested();) {
@@ -231,7 +244,7 @@ void run_windowed(Engine& eng, Window& window, Session& session, const Options& 
     double dt = was_suspended ? 0.0 : std::chrono::duration<double>(now - last).count();
     last = now;
     // Window::step's order, with the session between the events and the frame.
-    window.poll_events(eng);
+    pump_events(eng, window, pads, session.pad_menu());
     if (eng.quit_requested()) break;
     bool run_frame = true;
     if (const auto change = window.take_pause_change()) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/audio.h"
+#include "engine/input/gamepad.h"
 #include "engine/platform/options.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ struct GameHooks {
   std::function<std::unique_ptr<Autoplayer>()> make_autoplayer;
   // Adds the game's values of the frame just run to its --trace line.
   std::function<void(nlohmann::json&)> trace_state;
+  // The on-screen buttons a game controller's start, A and B press (a windowed run).
+  PadMenu pad_menu;
 };
 
 // Returns the process exit code.
