@@ -269,3 +269,35 @@ TEST_F(PadLevel, PulledOutMidRunAndPluggedInAgain) {
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+struct PadBox : PadLevel {
+  void seed_store() override {
+    LevelFixture::seed_store();
+    engine::store().set_int("coin", 5000);
+  }
+};
+
+// Without a finger the box would hold the controller's player on its panel for ever.
+TEST_F(PadBox, AOpensTheMysteryBoxAndClosesItOnceItMay) {
+  seconds(5.3);
+  ASSERT_TRUE(engine::press_operation("onpenshop"));
+  frames(1);
+  ASSERT_TRUE(engine::press_operation("ClicBuyMysteryBox"));
+  frames(1);
+  ASSERT_TRUE(shown("btnbox"));
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(shown("btnclosebox"));  // opened: the prize and its button
+  seconds(1.0);
+  press(SDL_CONTROLLER_BUTTON_A);  // too early to close: it stays
+  EXPECT_TRUE(shown("btnclosebox"));
+  seconds(1.5);
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_FALSE(shown("btnbox"));
+  EXPECT_TRUE(shown("shoppanel"));  // back in the shop it was bought in
+}
+
+}  // namespace
+}  // namespace level_test
