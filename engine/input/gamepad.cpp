@@ -163,6 +163,16 @@ void Gamepads::deliver(Input& in, const PadMenu& menu) {
   actions_.clear();
 }
 
+std::optional<PadAction> pad_action_named(std::string_view name) {
+  constexpr std::pair<std::string_view, PadAction> kNames[] = {
+      {"up", PadAction::up},     {"down", PadAction::down}, {"left", PadAction::left},  {"right", PadAction::right},
+      {"a", PadAction::confirm}, {"b", PadAction::back},    {"start", PadAction::start}};
+  for (const auto& [n, a] : kNames) {
+    if (n == name) return a;
+  }
+  return std::nullopt;
+}
+
 void deliver_pad_action(PadAction a, Input& in, const PadMenu& menu) {
   auto press_first = [](const std::vector<std::string>& ops) {
     for (const std::string& op : ops) {

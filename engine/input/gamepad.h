@@ -4,7 +4,9 @@
 // become taps on the buttons shown, so every gate of the keys and the screens holds for it too,
 // and a recording of a controller's run replays without one.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 union SDL_Event;
@@ -65,6 +67,9 @@ class Gamepads {
   std::vector<PadAction> actions_;
   bool open_ = false;
 };
+
+// The action of an events script's `pad NAME`: up, down, left, right, a, b, start.
+std::optional<PadAction> pad_action_named(std::string_view name);
 
 // What one action gives the game: the arrow keys for the moves; the buttons of `menu` for the
 // rest (A: Space when no button of its list is shown).

@@ -200,6 +200,14 @@ class Session {
       case InputEvent::Kind::pause:
         pause(e.name == "1");
         break;
+      case InputEvent::Kind::pad:
+        // What it becomes (keys, taps) is what a recording keeps.
+        if (const auto a = pad_action_named(e.name)) {
+          deliver_pad_action(*a, eng_.input(), hooks_.pad_menu);
+        } else {
+          log::warn("frame {}: no controller action '{}'", frame_, e.name);
+        }
+        break;
       case InputEvent::Kind::size:
         eng_.set_screen_size(static_cast<int>(e.x), static_cast<int>(e.y));
         last_w_ = eng_.screen_width();

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ constexpr int kMinSide = 16, kMaxSide = 16384;
 // A recording holds a few numbers a frame: an hour is about 5 MB. Anything far larger is not one.
 constexpr uintmax_t kMaxRecordingBytes = 256u << 20;
 
-constexpr const char* kKindNames[] = {"down", "move", "up", "key", "button", "swipe", "pause", "size"};
+constexpr const char* kKindNames[] = {"down", "move", "up", "key", "button", "swipe", "pause", "size", "pad"};
 
 std::optional<Kind> kind_named(std::string_view s) {
   for (size_t i = 0; i < std::size(kKindNames); ++i) {
@@ -60,7 +61,7 @@ std::string parse_line(const std::vector<std::string>& t, InputEvent& e) {
   if (t.size() < 2) return "a frame number needs an input after it";
   const auto kind = kind_named(t[1]);
   if (!kind || *kind == Kind::pause || *kind == Kind::size) {
-    return "unknown input '" + t[1] + "' (down, move, up, key, button or swipe)";
+    return "unknown input '" + t[1] + "' (down, move, up, key, button, swipe or pad)";
   }
   e.kind = *kind;
   const size_t args = t.size() - 2;
@@ -90,6 +91,11 @@ std::string parse_line(const std::vector<std::string>& t, InputEvent& e) {
     case Kind::swipe:
       if (auto err = count(1, "left, right, up or down"); !err.empty()) return err;
       if (!is_direction(t[2])) return "a swipe goes left, right, up or down, not '" + t[2] + "'";
+      e.name = t[2];
+      return "";
+    case Kind::pad:
+      if (auto err = count(1, "up, down, left, right, a, b or start"); !err.empty()) return err;
+      if (!pad_action_named(t[2])) return "a controller gives up, down, left, right, a, b or start, not '" + t[2] + "'";
       e.name = t[2];
       return "";
     default:

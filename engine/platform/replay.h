@@ -16,12 +16,12 @@ class Input;
 // One input, applied just before the frame `frame` (counted from 0, the first frame after the
 // scene was built).
 struct InputEvent {
-  enum class Kind : uint8_t { down, move, up, key, button, swipe, pause, size };
+  enum class Kind : uint8_t { down, move, up, key, button, swipe, pause, size, pad };
   int64_t frame = 0;
   Kind kind = Kind::down;
   float x = 0, y = 0;  // down/move/up: pointer pixels, y = 0 at the bottom; size: width, height
   std::string name;    // key: key name; button: field or object name; swipe: direction; pause: "1"/"0";
-                       // up: kWherePointerIs for a release at the pointer's last place
+                       // up: kWherePointerIs for a release at the pointer's last place; pad: its action
 };
 inline constexpr const char* kWherePointerIs = "here";
 
@@ -31,7 +31,8 @@ struct ScriptParse {
 };
 
 // The `--events` text: `FRAME down X Y`, `FRAME move X Y`, `FRAME up`, `FRAME key NAME`,
-// `FRAME button NAME`, `FRAME swipe left|right|up|down`; `#` starts a comment.
+// `FRAME button NAME`, `FRAME swipe left|right|up|down`, `FRAME pad up|down|left|right|a|b|start` (a
+// game controller's move or button); `#` starts a comment.
 ScriptParse parse_event_script(const std::string& text);
 
 // A swipe is a drag through the middle of a width x height screen: down, halfway, and the full

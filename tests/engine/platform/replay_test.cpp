@@ -69,8 +69,9 @@ TEST(EventScriptTest, AMalformedLineIsNamedByItsNumber) {
         Case{"1 up now\n", "line 1: 'up' takes nothing"}, Case{"1 key\n", "line 1: 'key' takes a key name"},
         Case{"1 key hyper\n", "line 1: unknown key 'hyper'"},
         Case{"1 swipe sideways\n", "line 1: a swipe goes left, right, up or down"},
-        Case{"1 button a b\n", "line 1: 'button' takes"}, Case{"1 pause 1\n", "line 1: unknown input 'pause'"},
-        Case{"1 up\n2 up\n3 down 1 inf\n", "line 3:"},
+        Case{"1 pad jump\n", "line 1: a controller gives up, down, left, right, a, b or start, not 'jump'"},
+        Case{"1 pad\n", "line 1: 'pad' takes up, down"}, Case{"1 button a b\n", "line 1: 'button' takes"},
+        Case{"1 pause 1\n", "line 1: unknown input 'pause'"}, Case{"1 up\n2 up\n3 down 1 inf\n", "line 3:"},
         Case{"9223372036854775807 swipe left\n", "line 1: '9223372036854775807' is not a frame"},
         Case{"1000000000001 up\n", "line 1:"}, Case{"1 down 1e300 5\n", "line 1: 'down' needs two numbers"}}) {
     const auto r = engine::parse_event_script(c.text);
