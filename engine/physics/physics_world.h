@@ -13,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/contact.h"
+#include "engine/scene/world_shift.h"
 
 class btCollisionObject;
 class btPersistentManifold;
@@ -22,7 +23,7 @@ namespace engine {
 class Collider;
 class Rigidbody;
 
-class PhysicsWorld : public Subsystem {
+class PhysicsWorld : public Subsystem, public WorldShiftListener {
  public:
   // Closer than this counts as touching: real overlap, not bounding boxes or Bullet's margins.
   static constexpr float kTouchDistance = 1e-3f;
@@ -52,6 +53,10 @@ class PhysicsWorld : public Subsystem {
 
   // Counts read now from Bullet, plus what the last step did.
   Stats stats() const;
+
+  // Bodies follow a shift of the whole world with their speeds and their last stepped poses
+  // (physics_shift.cpp); static colliders are re-placed by the next step as moved.
+  void on_world_shift(const glm::vec3& offset) override;
 
  private:
   friend class Collider;

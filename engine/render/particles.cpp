@@ -63,6 +63,10 @@ BurstSettings BurstSettings::explosion() {
 
 ParticleBurst::~ParticleBurst() { on_deactivated(); }
 
+void ParticleBurst::on_world_shift(const glm::vec3& offset) {
+  for (Particle& p : particles_) p.position += offset;
+}
+
 void ParticleBurst::on_activated() {
   if (slot >= 0) return;
   if (Renderer* r = Renderer::find()) r->add_burst(this);

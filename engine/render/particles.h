@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/world_shift.h"
 
 namespace engine {
 
@@ -37,7 +38,7 @@ struct Particle {
   float age, life, angle;
 };
 
-class ParticleBurst : public Component {
+class ParticleBurst : public Component, public WorldShiftListener {
  public:
   explicit ParticleBurst(BurstSettings s = {}, bool destroy_when_done = true)
       : settings(s), destroy_when_done_(destroy_when_done) {
@@ -53,6 +54,8 @@ class ParticleBurst : public Component {
   const std::vector<Particle>& particles() const { return particles_; }
 
   void step(float dt, uint32_t& random_state);
+  // Its particles fly in world space: they move with the world.
+  void on_world_shift(const glm::vec3& offset) override;
 
   void on_activated() override;
   void on_deactivated() override;
