@@ -13,11 +13,13 @@
 #include "game/level/sandbox.h"
 #include "game/level/testground.h"
 #include "game/level/testground_scene.h"
+#include "game/track/recentre.h"
 
 namespace game {
 
 void add_subsystems(engine::Engine& eng, std::optional<engine::AudioOutput> audio) {
   level::register_icons();
+  eng.add_system<Recentre>();
   eng.add_system<engine::PhysicsWorld>();
   eng.add_system<engine::Animation>();
   if (audio) eng.add_system<engine::Audio>(*audio);

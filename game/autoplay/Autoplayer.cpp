@@ -656,11 +656,20 @@ void Autoplayer::before_frame(engine::Engine& eng, const Press& press) {
   cooldown_ = m == Move::jump || m == Move::roll ? kHopPause : kChangePause;
 }
 
+void Autoplayer::on_world_shift(const glm::vec3& offset) {
+  farthest_z_ += offset.z;
+  shifted_back_ -= offset.z;
+  if (stall_z_) *stall_z_ += offset.z;
+  if (hop_until_z_) *hop_until_z_ += offset.z;
+  if (flight_end_z_) *flight_end_z_ += offset.z;
+}
+
 void Autoplayer::report(std::ostream& out) {
   const Playermuving* runner = PlayermuvingShared::player.get();
   const float z = runner ? runner->game_object()->transform.position().z : farthest_z_;
   out << "autoplay: score " << UImanagerShared::coinmuving << ", coins " << UImanagerShared::coin_ << ", distance "
-      << static_cast<int>(std::max(z, farthest_z_)) << ", deaths " << deaths_ << ", runs " << runs_;
+      << static_cast<int64_t>(static_cast<double>(std::max(z, farthest_z_)) + shifted_back_) << ", deaths " << deaths_
+      << ", runs " << runs_;
   // How long his first run lasted, in seconds of frames (the whole run when it never ended).
   if (first_run_at_ >= 0)
     out << ", first run " << static_cast<int>(first_death_.value_or(last_seen_at_ - first_run_at_)) << " s"

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/platform/driver.h"
+#include "engine/scene/world_shift.h"
 
 namespace game::autoplay {
 
@@ -70,12 +71,14 @@ float landing_run(const Fall& f, float run_speed);
 // else the nearest lane that is clear, and with the most room after the landing.
 int landing_lane(const std::vector<Seen>& seen, const glm::vec3& runner, const Fall& f, float run_speed, int lane);
 
-class Autoplayer : public engine::Autoplayer {
+class Autoplayer : public engine::Autoplayer, public engine::WorldShiftListener {
  public:
   static constexpr float kSight = 50.0f;
 
   void before_frame(engine::Engine& eng, const Press& press) override;
   void report(std::ostream& out) override;
+  // Where he has been and where he means to hop move with the world; the distance goes on.
+  void on_world_shift(const glm::vec3& offset) override;
 
   int deaths() const { return deaths_; }
   int boards_ridden() const { return boards_; }
@@ -104,6 +107,7 @@ class Autoplayer : public engine::Autoplayer {
   int runs_ = 0;
   float best_score_ = 0;
   float farthest_z_ = 0;
+  double shifted_back_ = 0;       // what the world moved back by, added to the distance he reports
   std::optional<float> stall_z_;  // where he last made headway
   int stall_frames_ = 0;
   int stall_tries_ = 0;

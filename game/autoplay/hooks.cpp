@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/world_shift.h"
 #include "engine/ui/text.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/chase/Camerafolow.h"
@@ -197,6 +198,8 @@ void dump_state(nlohmann::json& out) {
     out["runner"] = std::move(r);
   }
   out["isplay"] = PlayermuvingShared::isplay;
+  // How often the world has moved back so far (runs that never go that far dump as before).
+  if (const uint64_t n = engine::world_shift_count()) out["recentred"] = n;
   out["speedmuving"] = PlayermuvingShared::speedmuving;
   out["flags"] = {{"giay", ManageritemFlags::giay},
                   {"x2coin", ManageritemFlags::x2coin},
@@ -234,6 +237,8 @@ void trace_state(nlohmann::json& out) {
   }
   out["score"] = score;
   out["isplay"] = PlayermuvingShared::isplay;
+  // How often the world has moved back so far: z goes down at these frames and at no others.
+  out["recentred"] = engine::world_shift_count();
   engine::Renderer* rr = engine::Renderer::find();
   engine::Camera* cam = rr ? rr->main_camera() : nullptr;
   if (Playermuving* p = PlayermuvingShared::player.get()) {

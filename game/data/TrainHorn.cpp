@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 
+#include <glm/glm.hpp>
+
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/data/Soundmanager.h"
@@ -43,6 +45,13 @@ float TrainHorn::seconds_to_meet(float front, float runner, float speed, float s
   const float trigger = start - kRollReach;
   const float alone = std::max(0.0f, trigger - runner);
   return alone / speed + (front - std::max(runner, trigger)) / (speed + kRollSpeed);
+}
+
+void TrainHorn::on_world_shift(const glm::vec3& offset) {
+  // Moved as a whole, its place comes out to within rounding of the old one moved: the same
+  // train, not another one coming.
+  const glm::vec3 now = transform().position();
+  if (glm::all(glm::lessThan(glm::abs(armed_at_ + offset - now), glm::vec3(1e-3f)))) armed_at_ = now;
 }
 
 void TrainHorn::update() {

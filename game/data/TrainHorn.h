@@ -6,10 +6,11 @@
 #include <glm/vec3.hpp>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/world_shift.h"
 
 namespace game {
 
-class TrainHorn : public engine::Behaviour {
+class TrainHorn : public engine::Behaviour, public engine::WorldShiftListener {
  public:
   static constexpr float kWarning = 2.0f;      // seconds of game time before the train arrives
   static constexpr float kRollSpeed = 10.0f;   // the carriage's own speed toward the runner
@@ -18,6 +19,8 @@ class TrainHorn : public engine::Behaviour {
 
   void start() override;
   void update() override;
+  // The world moving is no new place for the train: the horn stays sounded.
+  void on_world_shift(const glm::vec3& offset) override;
 
   // Seconds until a carriage front at `front` meets a runner at `runner` running at `speed`,
   // the carriage rolling from when he passes `start - kRollReach`; negative once met.

@@ -171,6 +171,13 @@ void Playermuving::update() {
   }
 }
 
+void Playermuving::on_world_shift(const glm::vec3& offset) {
+  savethetranformcheckformuvingvoin += offset.z;
+  z_frame_end_ += offset.z;
+  posisonanimation += offset;
+  home_position_ += offset;
+}
+
 void Playermuving::late_update() {
   // Whatever moved him this frame has moved him; only the physics steps of the next frame come
   // between this and the next frame step.

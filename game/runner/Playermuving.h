@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world_shift.h"
 #include "game/runner/run_state.h"
 
 namespace engine {
@@ -20,7 +21,10 @@ class Animator;
 
 namespace game {
 
-class Playermuving : public engine::Behaviour, public PlayermuvingShared, public ManageritemFlags {
+class Playermuving : public engine::Behaviour,
+                     public PlayermuvingShared,
+                     public ManageritemFlags,
+                     public engine::WorldShiftListener {
  public:
   static constexpr int kCharacters = 16;
   // Where both flights level off.
@@ -80,6 +84,8 @@ class Playermuving : public engine::Behaviour, public PlayermuvingShared, public
   void awake() override;
   void update() override;
   void late_update() override;
+  // The score origin, the model's poses and the frame's end move with the world.
+  void on_world_shift(const glm::vec3& offset) override;
   void fixed_update() override;
 
   // Movement.

@@ -179,6 +179,20 @@ Routine Makesupway::CheckshowGameOject() {
   }
 }
 
+void Makesupway::on_world_shift(const glm::vec3& offset) {
+  checkshowx += offset.z;
+  usingflyitemtranform += offset.z;
+  location += offset;
+  addlocation += offset.z;
+  checkshow += offset.z;
+  locationemty += offset;
+  tranformcoin += offset;
+  tranformiteflybt += offset;
+  tranformiteflyl += offset;
+  tranformiteflyr += offset;
+  tranformitem += offset;
+}
+
 void Makesupway::RandumMapInThestartGame(const List& list, int value) {
   for (size_t i = 0; i < list.size(); ++i) {
     GameObject* o = list[i].get();
@@ -456,13 +470,15 @@ Routine Makesupway::emty17(float z0) { return build_pattern(17, z0); }
 
 Routine Makesupway::build_pattern(int n, float z0) {
   const std::string namemap = "mapemty" + std::to_string(n);
+  const engine::HeldZ from(z0);
   if (n == 2) co_await next_frame();
   for (int r = 1; r <= kRows; ++r) {
-    locationemty.z = z0 + 8.0f * static_cast<float>(r);
+    locationemty.z = from.get() + 8.0f * static_cast<float>(r);
     co_await wait_seconds(delayy);
     // Builder 4's item stays where the pattern was built, behind the start line: it never
     // moves with the pattern.
-    if (n == 4 && r == 6) start_routine(createallitem(z0 + 33, static_cast<int>(createitemposition::jumpupbetten)));
+    if (n == 4 && r == 6)
+      start_routine(createallitem(from.get() + 33, static_cast<int>(createitemposition::jumpupbetten)));
     for (const Entry& e : parse_row(kPatternRows[n][r - 1])) {
       // Builder 2 lays the right-lane trains of its second half only while the train
       // template is there.
@@ -565,8 +581,9 @@ GameObject* Makesupway::make_from(const engine::Template& t, vec3 at) {
 GameObject* Makesupway::make_coin(vec3 at) { return make_from(makeitemcoin, at); }
 
 Routine Makesupway::Createitem(int value, float tranformz, int style, int styleposison) {
+  const engine::HeldZ from(tranformz);
   co_await next_frame();
-  tranformcoin.z = tranformz;
+  tranformcoin.z = from.get();
   // x, y of each start position; `foritemfle` (and anything unknown) keeps the previous ones.
   constexpr vec3 kStarts[6] = {{lanes::kLeft, 0.5f, 0}, {lanes::kMiddle, 0.5f, 0}, {lanes::kRight, 0.5f, 0},
                                {lanes::kLeft, 3.6f, 0}, {lanes::kMiddle, 3.6f, 0}, {lanes::kRight, 3.6f, 0}};
@@ -616,11 +633,12 @@ Routine Makesupway::Createitem(int value, float tranformz, int style, int stylep
 
 Routine Makesupway::Createcoinformap(int map, float tranormzz) {
   if (map < 1 || map > 17) co_return;
+  const engine::HeldZ from(tranormzz);
   for (const Figure& f : kLayouts[map]) {
     if (f.spot >= 0) {
-      start_routine(createallitem(tranormzz + f.dz, f.spot));
+      start_routine(createallitem(from.get() + f.dz, f.spot));
     } else {
-      start_routine(Createitem(f.count, tranormzz + f.dz, static_cast<int>(f.style), static_cast<int>(f.start)));
+      start_routine(Createitem(f.count, from.get() + f.dz, static_cast<int>(f.style), static_cast<int>(f.start)));
     }
     co_await wait_seconds(timedelay);
   }
@@ -742,6 +760,7 @@ Routine Makesupway::createcoinforitemflylong(float tranformzst) {
       }
     }
     co_await wait_seconds(0.01);
+    current.z = tranformiteflybt.z;  // the trail's rows move with the world, this one too
   }
   // The last coin ends the long flight: a tall, deep box so the runner cannot slip past it.
   if (GameObject* last = trail.back().get(); last && !makecoinlongend) {
@@ -757,8 +776,9 @@ Routine Makesupway::createcoinforitemflylong(float tranformzst) {
 
 Routine Makesupway::CreateCoinWenDie(float ztranform) {
   const int r = engine::random().range(0, 6);
+  const engine::HeldZ from(ztranform);
   for (const Figure& f : kReviveFigures[r]) {
-    start_routine(Createitem(f.count, ztranform, static_cast<int>(f.style), static_cast<int>(f.start)));
+    start_routine(Createitem(f.count, from.get(), static_cast<int>(f.style), static_cast<int>(f.start)));
     co_await wait_seconds(timedelay);
   }
 }
@@ -766,9 +786,9 @@ Routine Makesupway::CreateCoinWenDie(float ztranform) {
 Routine Makesupway::CreaTeCoinInmap5() {
   if (!ismakecoin || !Map4) co_return;
   ismakecoin = false;
-  const float z4 = Map4->transform.position().z;
+  const engine::HeldZ z4(Map4->transform.position().z);
   for (float dz : {30.0f, 48.0f, 60.0f}) {
-    start_routine(Createitem(3, z4 + dz, static_cast<int>(stylecreatecoin::line),
+    start_routine(Createitem(3, z4.get() + dz, static_cast<int>(stylecreatecoin::line),
                              static_cast<int>(stylecreatecoinposisition::bettwen)));
     if (dz != 60.0f) co_await wait_seconds(timedelay);
   }

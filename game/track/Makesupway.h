@@ -12,10 +12,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/world_shift.h"
 
 namespace game {
 
-class Makesupway : public engine::Behaviour {
+class Makesupway : public engine::Behaviour, public engine::WorldShiftListener {
  public:
   using List = std::vector<engine::Ref<engine::GameObject>>;
 
@@ -117,6 +118,8 @@ class Makesupway : public engine::Behaviour {
   List jet_trail_, long_trail_;  // the flights' coins being laid, kept for their room
 
   void awake() override;
+  // The trigger, the cursors and the places of what is being laid move with the world.
+  void on_world_shift(const glm::vec3& offset) override;
   void update() override;
 
   // Scenery and pattern choice.
