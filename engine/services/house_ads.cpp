@@ -241,6 +241,8 @@ void HouseAds::build_views() {
     }
     Button* close = ui::button(layer, "AdClose", Place::at({1, 1}, {-40, -40}, {220, 110}, {1, 1}), "Close",
                                glm::vec4(0.25f, 0.28f, 0.4f, 1.0f));
+    // The name a controller's buttons and scripts press it by: over everything, it is the only way on.
+    close->operation = "close_ad";
     close->add_listener([this] {
       if (full_) close_full_screen(true);
     });
