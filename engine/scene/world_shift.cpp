@@ -9,9 +9,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: a listener may outlive the statics of this file at exit.
 std::vector<WorldShiftListener*>& listeners() {
-  static std::vector<WorldShiftListener*> list;
-  return list;
+  static auto* list = new std::vector<WorldShiftListener*>;
+  return *list;
 }
 uint64_t shift_count = 0;
 glm::dvec3 shift_total{0.0};
@@ -34,8 +35,9 @@ void shift_world(const glm::vec3& offset, const std::function<bool(const GameObj
   ++shift_count;
   shift_total += glm::dvec3(offset);
   // A listener may make or end others while it moves its own (a routine resuming, say): walk a
-  // copy, and skip those gone meanwhile.
-  const std::vector<WorldShiftListener*> now = listeners();
+  // copy, and skip those gone meanwhile. The copy keeps its room from one shift to the next.
+  static std::vector<WorldShiftListener*> now;
+  now = listeners();
   for (WorldShiftListener* l : now) {
     const auto& live = listeners();
     if (std::find(live.begin(), live.end(), l) != live.end()) l->on_world_shift(offset);

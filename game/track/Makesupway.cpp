@@ -759,8 +759,9 @@ Routine Makesupway::createcoinforitemflylong(float tranformzst) {
           break;
       }
     }
+    const double shifted = engine::world_shift_total().z;
     co_await wait_seconds(0.01);
-    current.z = tranformiteflybt.z;  // the trail's rows move with the world, this one too
+    current.z += static_cast<float>(engine::world_shift_total().z - shifted);  // it moves with the world
   }
   // The last coin ends the long flight: a tall, deep box so the runner cannot slip past it.
   if (GameObject* last = trail.back().get(); last && !makecoinlongend) {
