@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/render/particles.h"
 #include "engine/scene/world_shift.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -40,6 +41,22 @@ TEST_F(WorldShiftTest, RootsMoveWithTheirChildrenListenersHearAndTheCountGoesUp)
   const HeldZ held(100.0f);
   shift_world({0, 0, -1280});
   EXPECT_EQ(held.get(), -1180.0f);
+}
+
+TEST_F(WorldShiftTest, ParticlesInFlightMoveWithTheWorld) {
+  GameObject* o = object("sparkles", {0, 1, 700});
+  auto* burst = o->add<ParticleBurst>(BurstSettings::sparkles(), false);
+  uint32_t seed = 7;
+  burst->step(0.1f, seed);
+  ASSERT_FALSE(burst->particles().empty());
+  std::vector<glm::vec3> before;
+  for (const Particle& q : burst->particles()) before.push_back(q.position);
+  shift_world({0, 0, -640});
+  ASSERT_EQ(burst->particles().size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(burst->particles()[i].position.z, before[i].z - 640, 1e-3f);
+    EXPECT_EQ(burst->particles()[i].position.x, before[i].x);
+  }
 }
 
 // What one run of the little world looks like after 60 steps, taken back by what was shifted.
