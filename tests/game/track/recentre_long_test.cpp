@@ -1,9 +1,9 @@
-// Two hours of running, on the level's own track and generator with the sensors that clear what
-// he has passed, the obstacles' collisions switched off (nobody steers) and the power-ups taken
-// off the track as they are laid (a flight would change the moves measured); nothing drawn, no
-// camera, no chaser. The world moves back again and again; in the last minute the forward step, the
-// lanes and a jump must be the first minute's, and the score the one a double-precision sum of
-// the run's speeds and time scales gives.
+// Two hours of running, on the level's own track and generator, with the obstacles' collisions
+// switched off (nobody steers) and the power-ups taken off the track as they are laid (a flight
+// would change the moves measured); nothing drawn, no camera, no chaser. The coins he has passed
+// are cleared here once a second instead of by the sensors that follow him (two thirds of the
+// time of a frame, and nothing of theirs is kept in world terms: the whole level's test runs them
+// through the world moving back).
 //
 // The sanitizer build runs a shorter form: through the first three times the world moves back.
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@
 
 #include "engine/physics/physics.h"
 #include "engine/scene/world_shift.h"
-#include "game/level/items_level.h"
 #include "game/screens/UImanager.h"
 #include "game/track/recentre.h"
 #include "tests/game/track/track_fixture.h"
@@ -68,9 +67,6 @@ struct TwoHourRun : TrackFixture {
 
   void SetUp() override {
     build(false, /*starter=*/true);
-    eng.begin_batch();
-    game::level::build_sensors(p->game_object());
-    eng.end_batch();
     engine::GameObject* w = engine::GameObject::create("step heights");
     heights = w->add<StepHeights>();
     heights->set_enabled(false);
@@ -98,6 +94,12 @@ struct TwoHourRun : TrackFixture {
   double frame(double nudge = 0) {
     for (auto& i : gen->ManagerAllitem) {
       if (i && !i->destroying()) engine::destroy(i.get());
+    }
+    if (engine::time::frame_count() % 60 == 0) {  // the sensors' clean-up
+      const float z = p->transform().position().z;
+      for (auto& c : gen->ManagerAllcoin) {
+        if (c && !c->destroying() && c->transform.position().z < z - 20) engine::destroy(c.get());
+      }
     }
     const float before = p->transform().position().z;
     const uint64_t shifts_before = engine::world_shift_count();
