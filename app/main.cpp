@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   hooks.setup = game::register_game;
   hooks.valid_store_key = game::is_store_key;
   hooks.text_store_key = game::is_text_store_key;
+  hooks.store_value_problem = game::store_value_problem;
   hooks.first_scene = game::first_scene();
   hooks.pad_menu = game::pad_menu();
   game::autoplay::install_hooks(hooks);

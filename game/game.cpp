@@ -8,6 +8,7 @@
 #include "engine/services/services.h"
 #include "engine/ui/ui_system.h"
 #include "game/data/managerdata.h"
+#include "game/data/preferences.h"
 #include "game/level/icons.h"
 #include "game/level/mainlv.h"
 #include "game/level/sandbox.h"
@@ -40,5 +41,8 @@ std::string first_scene() { return "Splash"; }
 
 bool is_store_key(const std::string& key) { return managerdata::is_known_key(key); }
 bool is_text_store_key(const std::string& key) { return managerdata::is_text_key(key); }
+std::optional<std::string> store_value_problem(const std::string& key, int value) {
+  return preferences::value_problem(key, value);
+}
 
 }  // namespace game

@@ -25,5 +25,7 @@ std::string first_scene();
 bool is_store_key(const std::string& key);
 // Whether KEY holds text rather than a number.
 bool is_text_store_key(const std::string& key);
+// Why VALUE cannot be stored under the number key KEY (a setting out of its range), or nothing.
+std::optional<std::string> store_value_problem(const std::string& key, int value);
 
 }  // namespace game

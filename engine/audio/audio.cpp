@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/quiet_backends.h"
@@ -173,6 +174,14 @@ void Audio::set_muted(bool m) {
   apply_listener_gain();
 }
 
+void Audio::set_bus_gain(AudioBus bus, float gain) {
+  float& g = bus_gains_[static_cast<int>(bus)];
+  g = std::clamp(std::isfinite(gain) ? gain : 0.0f, 0.0f, 1.0f);
+  for (AudioSource* s : sources_) {
+    if (s->bus() == bus) s->refresh_gain();
+  }
+}
+
 void Audio::apply_listener_gain() {
   if (!context_) return;
   make_current();
@@ -240,6 +249,13 @@ void set_muted(bool m) {
 bool muted() {
   Audio* a = Audio::current();
   return a && a->muted();
+}
+void set_bus_gain(AudioBus bus, float gain) {
+  if (Audio* a = Audio::current()) a->set_bus_gain(bus, gain);
+}
+float bus_gain(AudioBus bus) {
+  Audio* a = Audio::current();
+  return a ? a->bus_gain(bus) : 1.0f;
 }
 }  // namespace listener
 

@@ -19,6 +19,11 @@ class AudioSource;
 enum class AudioOutput { device, null, loopback };
 const char* to_string(AudioOutput o);
 
+// Each source mixes into one bus; a bus has a gain of its own under the listener's, so the
+// player can turn the music down and keep the effects (or the other way round).
+enum class AudioBus : uint8_t { effects, music };
+inline constexpr int kAudioBuses = 2;
+
 class Audio : public Subsystem {
  public:
   static constexpr int kSampleRate = 44100;
@@ -45,6 +50,9 @@ class Audio : public Subsystem {
   float volume() const { return volume_; }
   void set_muted(bool m);
   bool muted() const { return muted_; }
+  // A bus's gain, 0..1 (1 at start), applied at once to every source on it.
+  void set_bus_gain(AudioBus bus, float gain);
+  float bus_gain(AudioBus bus) const { return bus_gains_[static_cast<int>(bus)]; }
 
   // Internal, for sources and clips.
   uint64_t serial() const { return serial_; }
@@ -76,6 +84,7 @@ class Audio : public Subsystem {
   bool warned_sources_ = false;
   float volume_ = 1.0f;
   bool muted_ = false;
+  float bus_gains_[kAudioBuses] = {1.0f, 1.0f};
   uint64_t serial_;
   std::vector<unsigned> buffers_;
   std::vector<unsigned> free_sources_;
@@ -88,6 +97,8 @@ void set_volume(float v);
 float volume();
 void set_muted(bool m);
 bool muted();
+void set_bus_gain(AudioBus bus, float gain);
+float bus_gain(AudioBus bus);
 }  // namespace listener
 
 }  // namespace engine

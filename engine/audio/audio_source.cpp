@@ -57,8 +57,19 @@ void AudioSource::push_params() const {
   if (!al_) return;
   audio_->make_current();
   alSourcef(al_, AL_PITCH, pitch_);
-  alSourcef(al_, AL_GAIN, volume_);
+  alSourcef(al_, AL_GAIN, volume_ * audio_->bus_gain(bus_));
   alSourcei(al_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+}
+
+void AudioSource::refresh_gain() const {
+  if (!al_) return;
+  audio_->make_current();
+  alSourcef(al_, AL_GAIN, volume_ * audio_->bus_gain(bus_));
+}
+
+void AudioSource::set_bus(AudioBus bus) {
+  bus_ = bus;
+  refresh_gain();
 }
 
 void AudioSource::bind_buffer() {

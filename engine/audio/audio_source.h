@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"
 
@@ -30,6 +31,9 @@ class AudioSource : public Component {
   bool loop() const { return loop_; }
   void set_volume(float v);  // 0..1
   float volume() const { return volume_; }
+  // The bus it mixes into (effects unless told); its gain multiplies the volume.
+  void set_bus(AudioBus bus);
+  AudioBus bus() const { return bus_; }
 
   void play();
   void pause();
@@ -43,8 +47,9 @@ class AudioSource : public Component {
 
   void on_deactivated() override;
 
-  // Called by Audio when it goes away before its sources.
+  // Called by Audio when it goes away before its sources, and when a bus's gain changes.
   void audio_gone();
+  void refresh_gain() const;
 
  private:
   enum class State : uint8_t { stopped, playing, paused };
@@ -60,6 +65,7 @@ class AudioSource : public Component {
   float pitch_ = 1.0f;
   float volume_ = 1.0f;
   bool loop_ = false;
+  AudioBus bus_ = AudioBus::effects;
   Audio* audio_ = nullptr;
   uint64_t audio_serial_ = 0;
   unsigned al_ = 0;

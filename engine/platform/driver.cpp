@@ -323,6 +323,9 @@ std::optional<std::string> check_options(const Options& o, const GameHooks& hook
     // A number key holding text would read as 0 everywhere: the balance would vanish.
     if (!text && !plain_int(value))
       return "--set " + key + ": needs a whole number that fits an int, not '" + value + "'";
+    if (!text && hooks.store_value_problem) {
+      if (auto why = hooks.store_value_problem(key, *plain_int(value))) return "--set " + key + ": " + *why;
+    }
     if (text && !valid_utf8(value)) return "--set " + key + ": the value is not UTF-8 text";
   }
   if (o.report_flushes_fd >= 0 && fcntl(o.report_flushes_fd, F_GETFD) == -1) {

@@ -3,6 +3,7 @@
 // window or headless.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -38,6 +39,8 @@ struct GameHooks {
   // True for a KEY that holds text; every other takes only a whole number that fits an int.
   // Without it a value that reads as a number is stored as one.
   std::function<bool(const std::string&)> text_store_key;
+  // Why a whole number cannot go under a number KEY (a setting out of its range), or nothing.
+  std::function<std::optional<std::string>(const std::string&, int)> store_value_problem;
   std::string first_scene;
   // The object held in a behaviour field of that name (`btnplay`, `Map1`), or null: for
   // `button NAME` in an events script and for --dump-object.

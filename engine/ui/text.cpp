@@ -5,6 +5,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ void Text::compute(Font& f, float size, float max_width, TextLayout& out) {
   out.lines = 0;
   out.size = glm::vec2(0.0f);
   out.font_size = size;
+  out.cut_word = false;
   const float s = size / Font::kBakeSize;
   auto advance = [&](size_t i) {
     float a = f.glyph(codes_[i]).advance * s;
@@ -48,6 +50,7 @@ void Text::compute(Font& f, float size, float max_width, TextLayout& out) {
       } else {
         lines.push_back({begin, i, 0});  // one word wider than the box: cut it
         begin = i;
+        out.cut_word = true;
       }
       last_space = SIZE_MAX;
       width = 0;
@@ -94,10 +97,21 @@ void Text::compute(Font& f, float size, float max_width, TextLayout& out) {
   }
 }
 
+void Text::fit(Font& f, float size, float floor, glm::vec2 rsize, TextLayout& out) {
+  compute(f, size, rsize.x, out);
+  // Smaller in small steps until the text fits its box (or the size floor is reached).
+  while (size > floor && (out.size.y > rsize.y + 0.01f || out.size.x > rsize.x + 0.01f)) {
+    size = std::max(floor, size * 0.92f);
+    compute(f, size, rsize.x, out);
+  }
+}
+
 const TextLayout& Text::layout() {
   UIRect* r = game_object()->get<UIRect>();
   const glm::vec2 rsize = r ? r->rect_size() : glm::vec2(0.0f);
-  const glm::vec4 key(font_size, rsize.x, rsize.y, line_spacing + min_size * 1e-3f);
+  const UISystem* ui = UISystem::find();
+  const float scale = ui ? ui->text_scale() : 1.0f;
+  const glm::vec4 key(font_size * scale, rsize.x, rsize.y, line_spacing + min_size * 1e-3f);
   const uint32_t flags = static_cast<uint32_t>(align) | static_cast<uint32_t>(valign) << 2 | (wrap ? 16u : 0u) |
                          (shrink_to_fit ? 32u : 0u) | (bold ? 64u : 0u);
   if (key == key_ && flags == key_flags_ && text == key_text_) return layout_;
@@ -108,14 +122,14 @@ const TextLayout& Text::layout() {
   layout_ = {};
   if (!f) return layout_;
   decode_utf8(text, codes_);
-  float size = font_size;
-  compute(*f, size, rsize.x, layout_);
-  if (shrink_to_fit) {
-    // Smaller in small steps until the text fits its box (or the size floor is reached).
-    while (size > min_size && (layout_.size.y > rsize.y + 0.01f || layout_.size.x > rsize.x + 0.01f)) {
-      size = std::max(min_size, size * 0.92f);
-      compute(*f, size, rsize.x, layout_);
-    }
+  fit(*f, font_size, shrink_to_fit ? min_size : font_size, rsize, layout_);
+  if (scale != 1.0f) {
+    // Larger where the box has room; a text that does not shrink still gives back what the
+    // scale added, and none comes out smaller than it would without the scale.
+    static thread_local TextLayout larger;
+    fit(*f, font_size * scale, shrink_to_fit ? min_size : std::min(font_size, font_size * scale), rsize, larger);
+    const bool cuts = larger.cut_word && !layout_.cut_word;  // "12345" over "6" reads worse than small
+    if (!cuts && (scale > 1.0f) == (larger.font_size > layout_.font_size)) layout_ = larger;
   }
   return layout_;
 }

@@ -20,8 +20,9 @@ struct TextLayout {
   };
   std::vector<Quad> quads;
   int lines = 0;
-  glm::vec2 size{0.0f};  // width of the widest line, height of all lines
-  float font_size = 0;   // after any shrink
+  glm::vec2 size{0.0f};   // width of the widest line, height of all lines
+  float font_size = 0;    // after any shrink
+  bool cut_word = false;  // a word wider than the box was broken across lines
 };
 
 class Text : public Component {
@@ -54,6 +55,7 @@ class Text : public Component {
 
  private:
   void compute(Font& f, float size, float max_width, TextLayout& out);
+  void fit(Font& f, float size, float floor, glm::vec2 rsize, TextLayout& out);
   TextLayout layout_;
   std::vector<uint32_t> codes_;
   std::string key_text_;

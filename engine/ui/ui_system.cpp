@@ -174,6 +174,8 @@ UISystem::~UISystem() {
   if (Engine* e = Engine::current()) e->input().set_press_claimer(nullptr);
 }
 
+void UISystem::set_text_scale(float s) { text_scale_ = std::isfinite(s) ? std::clamp(s, 0.5f, 2.0f) : 1.0f; }
+
 UISystem* UISystem::find() {
   Engine* e = Engine::current();
   return e ? e->system<UISystem>() : nullptr;

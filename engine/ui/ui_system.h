@@ -43,6 +43,10 @@ class UISystem : public Subsystem, public DrawListSource {
 
   // A press that drags farther than this (pixels) inside a scroll view scrolls it instead.
   float drag_threshold = 12.0f;
+  // Every text is laid out this much larger (the player's larger-text setting); a text that
+  // would then overflow its box comes back down towards its own size, never below it.
+  void set_text_scale(float s);
+  float text_scale() const { return text_scale_; }
 
  private:
   struct Hit {
@@ -59,6 +63,7 @@ class UISystem : public Subsystem, public DrawListSource {
   std::vector<ScrollView*> scroll_views_, ticking_;
   Ref<Selectable> pressed_;
   glm::vec2 press_start_{0.0f};
+  float text_scale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/store.h"
+#include "game/data/preferences.h"
 
 namespace game {
 
@@ -46,6 +47,7 @@ bool managerdata::is_known_key(std::string_view key) {
   for (auto k : kBoards) {
     if (k == key) return true;
   }
+  if (preferences::is_key(key)) return true;
   return character_index(key).has_value();
 }
 
@@ -103,7 +105,9 @@ void managerdata::awake() {
   default_string("selectedvan", std::string(kDefaultBoard));
   for (auto k : kCharacters) default_int(std::string(k), k == kDefaultCharacter ? 1 : 0);
   default_string("nowcharacter", std::string(kDefaultCharacter));
+  for (const preferences::Range& r : preferences::kRanges) default_int(std::string(r.key), r.fallback);
   db().flush();
+  preferences::apply();
   // The best score is kept: creation changes no stored key (it used to be reset here, which
   // threw away the player's record at every launch and every return home).
 }

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/widgets.h"
+#include "game/data/preferences.h"
 #include "game/level/effects_level.h"
 #include "game/level/mainlv.h"
 #include "game/level/screens_parts.h"
@@ -47,8 +48,13 @@ void build_screens() {
 }
 
 void register_screen_scenes(engine::Engine& eng) {
-  eng.register_scene("Splash", [] { build_splash_scene(); });
+  // The first scenes have no saved-data keeper; they take the player's settings themselves.
+  eng.register_scene("Splash", [] {
+    preferences::apply();
+    build_splash_scene();
+  });
   eng.register_scene("MainMenu", [] {
+    preferences::apply();
     build_title_scene();
     build_launch_services();
   });

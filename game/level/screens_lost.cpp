@@ -48,6 +48,7 @@ void build_end_of_run(ScreensContext& s) {
   ui->yourcoinnow = text(row, "CoinsNow", Place::at({0, 0.5f}, {200, 0}, {150, 100}), "0", 70, glm::vec4(1), true);
   text(row, "OwnedCaption", Place::at({0, 0.5f}, {340, 0}, {100, 100}), "total", 36, kSoft);
   ui->yourcoin = text(row, "CoinsOwned", Place::at({0, 0.5f}, {460, 0}, {130, 100}), "0", 44, kSoft);
+  ui->yourcoin->wrap = false;  // a six-figure total shrinks rather than breaking in two
   engine::ui::icon(row, "KeyIcon", Place::at({0, 0.5f}, {620, 0}, {90, 90}), "key");
   ui->yourkeytxt = text(row, "Keys", Place::at({0, 0.5f}, {730, 0}, {120, 100}), "0", 60, glm::vec4(1), true);
   engine::Button* again = engine::ui::button(lost_card, "Playagainshowhide", Place::at({0.5f, 0}, {0, 370}, {700, 200}),

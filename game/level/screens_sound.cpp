@@ -65,12 +65,13 @@ const Clips& clips() {
   return c;
 }
 
-void source(engine::GameObject* parent, const char* name, const AudioClipHandle& clip, float volume,
-            bool loop = false) {
+void source(engine::GameObject* parent, const char* name, const AudioClipHandle& clip, float volume, bool loop = false,
+            engine::AudioBus bus = engine::AudioBus::effects) {
   engine::GameObject* o = engine::GameObject::create(name, parent);
   auto* s = o->add<engine::AudioSource>(clip);
   s->set_volume(volume);
   s->set_loop(loop);
+  s->set_bus(bus);
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ engine::GameObject* build_sound_player() {
   const Clips& c = clips();
   engine::GameObject* root = engine::GameObject::create("Soundmanager");
   // The music sits under the effects so that coins and swipes stay clear over it.
-  source(root, "backgroud", c.music, 0.45f, true);
+  source(root, "backgroud", c.music, 0.45f, true, engine::AudioBus::music);
   source(root, "police", c.siren, 0.35f);
   source(root, "slide", c.whoosh, 0.6f);
   source(root, "coin", c.coin, 0.6f);

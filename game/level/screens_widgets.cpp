@@ -55,6 +55,7 @@ Text* counter(GameObject* parent, const std::string& name, const Place& p, const
   Text* t = text(pill, name, {{0, 0}, {1, 1}, {p.size.y * 0.5f, 0}, {-p.size.y * 1.3f, -10}}, "0", p.size.y * 0.62f,
                  glm::vec4(1), true);
   t->align = Text::Align::left;
+  t->wrap = false;  // a long count shrinks rather than breaking in two
   return t;
 }
 
