@@ -27,6 +27,8 @@
 #include "engine/platform/state_dump.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
+#include "engine/services/clock.h"
+#include "engine/services/services.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/notice.h"
@@ -601,6 +603,13 @@ int run(const Options& o, const GameHooks& hooks) {
   if (!choose_scene(eng, o, hooks, plan, scene)) return refuse("no scene named '" + scene + "'");
 
   const Target target = open_target(eng, window, o, plan);
+  if (target.headless || plan.replaying) {
+    if (Services* services = Services::find()) {
+      services->set_lockstep(true);
+      services->set_clock(
+          std::make_unique<SteppedClock>(std::chrono::system_clock::now(), [] { return time::realtime(); }));
+    }
+  }
 
   Recording recording;
   Session session(eng, hooks);

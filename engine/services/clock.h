@@ -3,6 +3,7 @@
 // ahead. Tests put a clock of their own in its place and move it by hand.
 #include <chrono>
 #include <ctime>
+#include <functional>
 
 namespace engine {
 
@@ -18,6 +19,21 @@ class Clock {
 class SystemClock : public Clock {
  public:
   time_point now() const override { return std::chrono::system_clock::now(); }
+};
+
+// Runs at the pace of a fixed-step game (headless runs, replays) from the whole second it started
+// in: the same seed and input then meet the same advert pacing however fast the machine plays.
+class SteppedClock : public Clock {
+ public:
+  SteppedClock(time_point start, std::function<double()> seconds_since_start)
+      : start_(std::chrono::floor<std::chrono::seconds>(start)), seconds_(std::move(seconds_since_start)) {}
+  time_point now() const override {
+    return start_ + std::chrono::duration_cast<time_point::duration>(std::chrono::duration<double>(seconds_()));
+  }
+
+ private:
+  time_point start_;
+  std::function<double()> seconds_;
 };
 
 // Stands still until told to move.

@@ -115,6 +115,13 @@ void Services::run_posted() {
 }
 
 void Services::frame_begin() {
+  if (lockstep_ && busy_.load() > 0) {
+    // Bounded: a job stuck on the network must not hold the game for ever.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (busy_.load() > 0 && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (busy_.load() > 0) log::warn("a background job of the services took over 10 s; the game goes on without it");
+  }
   run_posted();
   if (house_ads_) house_ads_->tick(Engine::current()->time().unscaled_delta);
 }

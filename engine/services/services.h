@@ -57,6 +57,11 @@ class Services : public Subsystem {
   Notifications& notifications() { return *notifications_; }
   Web& web() { return *web_; }
 
+  // Fixed-step runs (headless, replays): each frame first waits for the background jobs asked
+  // for before it, so their answers reach the game at the same frame however the threads ran, and
+  // the same seed and input play the same game.
+  void set_lockstep(bool on) { lockstep_ = on; }
+
   void frame_begin() override;
 
  private:
@@ -67,6 +72,7 @@ class Services : public Subsystem {
   std::atomic<bool> stopping_{false};
   std::atomic<int> busy_{0};
   std::vector<std::thread> threads_;
+  bool lockstep_ = false;
 
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<AdService> ads_;
