@@ -30,7 +30,9 @@ struct Hasher {
     bytes(&v, sizeof v);
   }
   void text(const std::string& s) {
-    pod(s.size());
+    // As 64 bits everywhere: size_t is 32 bits in a page (wasm32), and the same game must give
+    // the same hash there as on the desktop.
+    pod(static_cast<uint64_t>(s.size()));
     bytes(s.data(), s.size());
   }
 };
