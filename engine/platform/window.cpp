@@ -40,10 +40,10 @@ Key key_from_sdl(SDL_Keycode k) {
   }
 }
 
-void request_core_context(int samples) {
+void request_context(int samples, bool gles) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -55,9 +55,14 @@ bool software_renderer(const std::string& name) {
          name.find("SwiftShader") != std::string::npos;
 }
 
-// Whether GL rasterises on the CPU here, asked of a hidden 1x1 window's context.
-bool software_gl() {
-  request_core_context(0);
+// Whether GL rasterises on the CPU here, asked of a hidden 1x1 window's context. A page has one
+// canvas and no second window to ask with: there the browser decides.
+bool software_gl(bool gles) {
+#ifdef __EMSCRIPTEN__
+  (void)gles;
+  return false;
+#endif
+  request_context(0, gles);
   SDL_Window* w = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!w) return false;
@@ -88,11 +93,11 @@ bool Window::open(const WindowConfig& cfg) {
     return false;
   }
   int samples = cfg.samples;
-  if (samples > 0 && !cfg.multisample_on_software && software_gl()) {
+  if (samples > 0 && !cfg.multisample_on_software && software_gl(cfg.gles)) {
     log::info("software rendering: multisampling off for speed");
     samples = 0;
   }
-  request_core_context(samples);
+  request_context(samples, cfg.gles);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -113,7 +118,7 @@ bool Window::open(const WindowConfig& cfg) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error_ = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    error_ = std::string(cfg.gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") + SDL_GetError();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -121,9 +126,15 @@ bool Window::open(const WindowConfig& cfg) {
   }
   serial_ = gl::new_context_serial();
   make_current();
+#ifdef __EMSCRIPTEN__
+  // The browser's animation frame paces the page (the main loop asks for it), and setting a swap
+  // interval before that loop exists only earns a console warning.
+  vsync_ = true;
+#else
   // Adaptive vsync tears a late frame instead of halving the rate; plain vsync where it is not.
   vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
+#endif
   focused_ = true;
   minimised_ = false;
   reported_suspended_ = false;
@@ -178,6 +189,11 @@ int Window::refresh_rate() const {
 void Window::swap() {
   if (!window_) return;
   SDL_GL_SwapWindow(window_);
+#ifdef __EMSCRIPTEN__
+  // WebGL waits on no fence (its longest client wait is 0), and the browser composites at most
+  // one frame behind by itself.
+  return;
+#endif
   if (gl::context_serial() != serial_) return;
   if (in_flight_) {
     // A second at most: a frame that takes longer than that is not worth hanging the game for.

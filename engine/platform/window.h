@@ -1,6 +1,7 @@
 #pragma once
-// The game's window and its OpenGL 3.3 core context, through SDL2. With SDL's offscreen video
-// driver the same code renders on Mesa's llvmpipe without any display (tests, screenshots, CI).
+// The game's window and its OpenGL 3.3 core context, through SDL2 (OpenGL ES 3.0, WebGL 2, in a
+// page). With SDL's offscreen video driver the same code renders on Mesa's llvmpipe without any
+// display (tests, screenshots, CI).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,13 @@ struct WindowConfig {
   // On a CPU rasteriser multisampling would halve the frame rate: unless this is set, a small
   // hidden probe asks the driver first and the window is opened once, without it.
   bool multisample_on_software = true;
+  // OpenGL ES 3.0 instead of 3.3 core: always in a page (WebGL 2); on the desktop, Mesa's ES
+  // contexts run the same shaders through the path a browser takes.
+#ifdef __EMSCRIPTEN__
+  bool gles = true;
+#else
+  bool gles = false;
+#endif
 };
 
 class Window {

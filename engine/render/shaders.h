@@ -1,5 +1,6 @@
 #pragma once
-// GLSL of the renderer's three programs: lit meshes, the sky, and the UI.
+// GLSL of the renderer's three programs: lit meshes, the sky, and the UI. Each is written in
+// what GLSL 3.30 core and GLSL ES 3.00 share; gl::make_program puts the context's version line on.
 
 namespace engine::shaders {
 
