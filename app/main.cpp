@@ -3,6 +3,7 @@
 
 #include "engine/platform/driver.h"
 #include "engine/platform/options.h"
+#include "engine/platform/page.h"
 #include "game/autoplay/hooks.h"
 #include "game/game.h"
 #include "game/screens/UImanager.h"
@@ -10,6 +11,15 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef __EMSCRIPTEN__
+  // A page has no command line: unless its shell passed arguments, the address's parameters are
+  // the options, and a wrong one is logged and the game plays as if there were none.
+  if (args.empty()) args = engine::page::arguments_from_query(engine::page::query());
+  if (const engine::ParseResult p = engine::parse_options(args); !p.error.empty()) {
+    std::cerr << "quillo: page parameters ignored: " << p.error << "\n";
+    args.clear();
+  }
+#endif
   const engine::ParseResult parsed = engine::parse_options(args);
   if (!parsed.error.empty()) {
     std::cerr << "quillo: " << parsed.error << "\n" << engine::usage();

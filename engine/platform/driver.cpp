@@ -1,6 +1,9 @@
 #include "engine/platform/driver.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -285,6 +288,70 @@ void run_windowed(Engine& eng, Window& window, Session& session, const Options& 
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser owns the loop: each animation frame is one pass of the windowed loop,
+// and the end of the run follows its last frame. A run of a fixed number of frames (the page's
+// `?frames=F`, with the built-in player) takes steps of 1/60 s on the screen it was given and
+// ignores the page's focus, so its state hash matches a headless run of the same seed.
+struct PageLoop {
+  Engine& eng;
+  Window& window;
+  Session& session;
+  const Options& o;
+  std::function<int()> finish;
+  bool fixed = false;
+  int64_t ran = 0;
+  double last_ms = 0.0;
+};
+
+void page_frame(void* arg) {
+  PageLoop& p = *static_cast<PageLoop*>(arg);
+  Engine& eng = p.eng;
+  bool over = eng.quit_requested() || (p.o.frames && p.ran >= *p.o.frames) ||
+              (p.o.seconds && eng.time().unscaled_time >= *p.o.seconds);
+  if (!over) {
+    const double now = emscripten_get_now();
+    const bool was_suspended = p.window.suspended();
+    double dt = p.fixed ? 1.0 / 60.0 : was_suspended ? 0.0 : (now - p.last_ms) / 1000.0;
+    p.last_ms = now;
+    p.window.poll_events(eng);
+    bool run_frame = !eng.quit_requested();
+    if (p.fixed) {
+      // Only the player's input counts (a close still closes), on the screen it was given.
+      eng.input().clear();
+      eng.set_screen_size(p.o.width, p.o.height);
+    } else if (const auto change = p.window.take_pause_change()) {
+      p.session.pause(*change);
+      if (*change) dt = 0.0;
+    } else if (p.window.suspended()) {
+      run_frame = false;
+    }
+    // A tab in the background gets no animation frames: its first one back is no long step.
+    dt = std::min(dt, 0.25);
+    if (run_frame) {
+      p.session.before_frame();
+      p.session.frame(dt);
+      ++p.ran;
+      p.window.swap();
+    }
+    return;
+  }
+  emscripten_cancel_main_loop();
+  const int code = p.finish();
+  std::cout << "quillo: done (status " << code << ")" << std::endl;
+}
+
+// Does not return: the page's main loop takes over, and `run`'s frame (everything the loop
+// refers to) stays as it is, as Emscripten keeps the stack of a simulated infinite loop.
+void run_in_page(Engine& eng, Window& window, Session& session, const Options& o, std::function<int()> finish) {
+  static PageLoop* loop = nullptr;
+  loop = new PageLoop{eng, window, session, o, std::move(finish)};
+  loop->fixed = o.frames.has_value() && o.autoplay;
+  loop->last_ms = emscripten_get_now();
+  emscripten_set_main_loop_arg(page_frame, loop, 0, 1);
+}
+#endif
+
 // An events script is a line per input; 16 MB is hours of dense input.
 constexpr uintmax_t kMaxScriptBytes = 16u << 20;
 
@@ -405,6 +472,11 @@ Target open_target(Engine& eng, Window& window, const Options& o, const Plan& pl
   const int msaa = settings().get_int("msaa", -1, -1, 16);
   wc.samples = msaa >= 0 ? msaa : 4;
   wc.multisample_on_software = msaa >= 0 || t.headless;
+#ifdef __EMSCRIPTEN__
+  // A page's fixed-frame run keeps its canvas at the size asked for, pixel for pixel (the page
+  // may scale it); otherwise the canvas follows the page's layout.
+  if (o.frames && o.autoplay) wc.resizable = wc.high_dpi = false;
+#endif
   const bool opened = window.open(wc);
   if (!opened) {
     log::warn("{}; running headless", window.error());
@@ -528,7 +600,14 @@ int write_dump_and_hash(Engine& eng, const Options& o, const GameHooks& hooks, c
       code = 1;
     }
   }
-  if (o.record.empty() && !plan.replaying) return code;
+  // A page has no file to record to: its fixed-frame runs print the hash to compare with a
+  // headless run's recording.
+#ifdef __EMSCRIPTEN__
+  const bool page_run = o.frames.has_value();
+#else
+  const bool page_run = false;
+#endif
+  if (o.record.empty() && !plan.replaying && !page_run) return code;
   const std::string hash = hash_text(state_hash(eng, game_state));
   std::cout << "state hash " << hash << "\n";
   if (!o.record.empty()) {
@@ -620,14 +699,19 @@ int run(const Options& o, const GameHooks& hooks) {
   eng.load_scene_now(scene);
   // Made after the scene, as a person looks at the screen only once it is there.
   if (o.autoplay) session.bot = hooks.make_autoplayer();
+  auto finish = [&]() -> int {
+    // The last save, the last good copy, and a line for whatever could not be saved.
+    store().shutdown();
+    const int code = write_dump_and_hash(eng, o, hooks, plan, recording);
+    if (session.bot) session.bot->report(std::cout);
+    if (!o.screenshot.empty() && !write_screenshot(o, target)) return 2;
+    return code;
+  };
+#ifdef __EMSCRIPTEN__
+  if (!target.headless) run_in_page(eng, window, session, o, finish);
+#endif
   run_loop(eng, window, session, o, target, plan);
-
-  // The last save, the last good copy, and a line for whatever could not be saved.
-  store().shutdown();
-  const int code = write_dump_and_hash(eng, o, hooks, plan, recording);
-  if (session.bot) session.bot->report(std::cout);
-  if (!o.screenshot.empty() && !write_screenshot(o, target)) return 2;
-  return code;
+  return finish();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/page.h"
 #include "engine/render/gl.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ bool software_gl(bool gles) {
 #ifdef __EMSCRIPTEN__
   (void)gles;
   return false;
-#endif
+#else
   request_context(0, gles);
   SDL_Window* w = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -75,6 +76,7 @@ bool software_gl(bool gles) {
   }
   SDL_DestroyWindow(w);
   return software;
+#endif
 }
 
 }  // namespace
@@ -98,7 +100,8 @@ bool Window::open(const WindowConfig& cfg) {
     samples = 0;
   }
   request_context(samples, cfg.gles);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (cfg.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (cfg.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= cfg.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -192,8 +195,7 @@ void Window::swap() {
 #ifdef __EMSCRIPTEN__
   // WebGL waits on no fence (its longest client wait is 0), and the browser composites at most
   // one frame behind by itself.
-  return;
-#endif
+#else
   if (gl::context_serial() != serial_) return;
   if (in_flight_) {
     // A second at most: a frame that takes longer than that is not worth hanging the game for.
@@ -202,6 +204,7 @@ void Window::swap() {
     glDeleteSync(fence);
   }
   in_flight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 std::optional<bool> Window::take_pause_change() {
@@ -287,6 +290,7 @@ void Window::handle_event(const SDL_Event& ev, Engine& eng) {
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || finger_) break;
       mouse_down_ = true;
+      page::audio_gesture();
       in.push_pointer_down(to_drawable(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
       break;
     case SDL_MOUSEBUTTONUP:
@@ -308,6 +312,7 @@ void Window::handle_event(const SDL_Event& ev, Engine& eng) {
       if (ev.type == SDL_FINGERDOWN) {
         if (finger_ || mouse_down_) break;
         finger_ = id;
+        page::audio_gesture();
         in.push_pointer_down(p);
       } else if (finger_ && *finger_ == id) {
         if (ev.type == SDL_FINGERUP) {
@@ -321,6 +326,7 @@ void Window::handle_event(const SDL_Event& ev, Engine& eng) {
     }
     case SDL_KEYDOWN:
       if (ev.key.repeat) break;
+      page::audio_gesture();
       if (Key k = key_from_sdl(ev.key.keysym.sym); k != Key::unknown) in.push_key(k);
       break;
     default:

@@ -21,7 +21,8 @@ struct WindowConfig {
   bool fullscreen = false;
   bool hidden = false;  // offscreen runs: nothing is shown
   bool resizable = true;
-  int samples = 4;  // multisampling for smooth edges; 0 when the driver offers none
+  bool high_dpi = true;  // the drawable in the display's pixels rather than in points
+  int samples = 4;       // multisampling for smooth edges; 0 when the driver offers none
   // On a CPU rasteriser multisampling would halve the frame rate: unless this is set, a small
   // hidden probe asks the driver first and the window is opened once, without it.
   bool multisample_on_software = true;

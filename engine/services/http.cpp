@@ -1,8 +1,13 @@
+// The desktop's backend: libcurl on the services' worker threads. A page has engine/services/http_web.cpp.
+#ifndef __EMSCRIPTEN__
 #include "engine/services/http.h"
 
 #include <curl/curl.h>
 
+#include <memory>
 #include <mutex>
+
+#include "engine/services/services.h"
 
 namespace engine {
 namespace {
@@ -78,4 +83,15 @@ HttpResult http_get(const HttpRequest& req, const std::atomic<bool>& abort) {
   return out;
 }
 
+void http_get_async(Services& services, HttpRequest req, std::function<void(HttpResult)> done) {
+  Services* svc = &services;
+  svc->run_in_background([svc, req = std::move(req), done = std::move(done)] {
+    auto result = std::make_shared<HttpResult>(http_get(req, svc->stopping()));
+    svc->post([result, done] { done(std::move(*result)); });
+  });
+}
+
+void http_forget(Services&) {}
+
 }  // namespace engine
+#endif

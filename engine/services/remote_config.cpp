@@ -56,53 +56,45 @@ void HttpRemoteConfig::set_defaults(const nlohmann::json& defaults, std::functio
   });
 }
 
-namespace {
-struct Fetched {
-  HttpResult http;
-  nlohmann::json values;
-  std::string problem;
-};
-}  // namespace
-
 void HttpRemoteConfig::fetch(double, std::function<void(TaskEnd)> done) {
   info_.status = LastFetchStatus::pending;
-  const std::string url = url_;
-  Services* svc = &services_;
-  svc->run_in_background([this, svc, url, done = std::move(done)] {
-    auto out = std::make_shared<Fetched>();
-    if (url.empty()) {
-      out->http.error = "no address is configured";
-    } else {
-      out->http = http_get({url, 2.0, 5.0, 64 * 1024}, svc->stopping());
-    }
-    if (out->http.ok) {
+  auto finished = [this, done = std::move(done)](HttpResult http) {
+    nlohmann::json values;
+    std::string problem;
+    if (http.ok) {
       try {
-        out->values = nlohmann::json::parse(out->http.body);
-        if (!out->values.is_object())
-          out->problem = std::string("expected an object, found ") + out->values.type_name();
+        values = nlohmann::json::parse(http.body);
+        if (!values.is_object()) problem = std::string("expected an object, found ") + values.type_name();
       } catch (const nlohmann::json::exception& e) {  // syntax, and numbers out of range
-        out->problem = std::string("malformed JSON: ") + e.what();
+        problem = std::string("malformed JSON: ") + e.what();
       }
     }
-    svc->post([this, out, done] {
-      if (!out->http.ok || !out->problem.empty()) {
-        const std::string why = out->http.ok ? out->problem : out->http.error;
-        log::warn("remote config {}: {}", log_quoted(url_), log_quoted(why, 300));
-        info_.status = LastFetchStatus::failure;
-        info_.failure = FetchFailureReason::error;
-        if (done) done(TaskEnd::faulted);
-        return;
-      }
-      fetched_ = std::move(out->values);
-      have_fetched_ = true;
-      info_.status = LastFetchStatus::success;
-      info_.failure = FetchFailureReason::none;
-      info_.fetch_time_ms =
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-              .count();
-      if (done) done(TaskEnd::completed);
+    if (!http.ok || !problem.empty()) {
+      const std::string why = http.ok ? problem : http.error;
+      log::warn("remote config {}: {}", log_quoted(url_), log_quoted(why, 300));
+      info_.status = LastFetchStatus::failure;
+      info_.failure = FetchFailureReason::error;
+      if (done) done(TaskEnd::faulted);
+      return;
+    }
+    fetched_ = std::move(values);
+    have_fetched_ = true;
+    info_.status = LastFetchStatus::success;
+    info_.failure = FetchFailureReason::none;
+    info_.fetch_time_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    if (done) done(TaskEnd::completed);
+  };
+  if (url_.empty()) {
+    services_.post([finished = std::move(finished)]() mutable {
+      HttpResult none;
+      none.error = "no address is configured";
+      finished(std::move(none));
     });
-  });
+    return;
+  }
+  http_get_async(services_, {url_, 2.0, 5.0, 64 * 1024}, std::move(finished));
 }
 
 FetchInfo HttpRemoteConfig::info() const { return info_; }

@@ -8,6 +8,7 @@
 #include "engine/services/analytics.h"
 #include "engine/services/clock.h"
 #include "engine/services/house_ads.h"
+#include "engine/services/http.h"
 #include "engine/services/log_text.h"
 #include "engine/services/notifications.h"
 #include "engine/services/remote_config.h"
@@ -58,6 +59,7 @@ Services::Services() {
 Services::~Services() {
   // Background jobs go first: a request in flight is cut short, and nothing they post runs.
   stopping_ = true;
+  http_forget(*this);
   for (std::thread& t : threads_) {
     if (t.joinable()) t.join();
   }
@@ -76,6 +78,15 @@ void Services::post(std::function<void()> f) {
 }
 
 void Services::run_in_background(std::function<void()> job) {
+#ifdef __EMSCRIPTEN__
+  // A page has no threads (they would need cross-origin isolation): the job runs now. Requests,
+  // which would block, go through the browser's asynchronous fetch instead (http_get_async).
+  try {
+    job();
+  } catch (const std::exception& e) {
+    log::error("a background job of the services failed: {}", e.what());
+  }
+#else
   ++busy_;
   threads_.emplace_back([this, job = std::move(job)] {
     try {
@@ -92,6 +103,7 @@ void Services::run_in_background(std::function<void()> job) {
     }
     threads_.erase(threads_.begin(), threads_.end() - 1);
   }
+#endif
 }
 
 void Services::use_house_ads(const HouseAds::Config& config) {

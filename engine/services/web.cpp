@@ -1,7 +1,11 @@
 #include "engine/services/web.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include <memory>
 
@@ -16,19 +20,23 @@ Web::Web(Services& services, std::string probe_url) : services_(services), probe
 
 void Web::probe(std::function<void(bool)> done) {
   ++probes_;
-  Services* svc = &services_;
-  const std::string url = probe_url_;
-  svc->run_in_background([svc, url, this, done = std::move(done)] {
-    // Only that the request is over matters, not what came back.
-    if (!url.empty()) http_get({url, 1.5, 3.0, 16 * 1024}, svc->stopping());
-    svc->post([this, done] {
-      if (done) done(reachable());
-    });
-  });
+  // Only that the request is over matters, not what came back.
+  auto finished = [this, done = std::move(done)](const HttpResult&) {
+    if (done) done(reachable());
+  };
+  if (probe_url_.empty()) {
+    services_.post([finished = std::move(finished)] { finished({}); });
+    return;
+  }
+  http_get_async(services_, {probe_url_, 1.5, 3.0, 16 * 1024}, std::move(finished));
 }
 
 bool Web::reachable() const {
   if (forced_) return *forced_;
+#ifdef __EMSCRIPTEN__
+  // A page sees no network interfaces; the browser knows whether it is offline.
+  return EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool any = false;
@@ -39,6 +47,7 @@ bool Web::reachable() const {
   }
   freeifaddrs(list);
   return any;
+#endif
 }
 
 bool Web::open(const std::string& url) {

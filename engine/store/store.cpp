@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
+#include "engine/platform/page.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -58,9 +59,11 @@ std::string timestamp_now() {
 
 // Renames without ever replacing an existing file. Returns 0 or an errno.
 int rename_no_replace(const std::string& from, const std::string& to) {
+#ifndef __EMSCRIPTEN__  // a page's file system has no renameat2
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   int err = errno;
   if (err != EINVAL && err != ENOSYS) return err;
+#endif
   // Some file systems lack the no-replace flag; a checked plain rename is the best left.
   std::error_code ec;
   if (fs::exists(to, ec) || ec) return EEXIST;
@@ -403,6 +406,7 @@ void Store::shutdown() {
     flush();
   }
   if (db_ && (flushed_since_backup_ || !backed_up_)) make_backup();
+  if (db_) page::persist_saved_files();
 }
 
 void Store::frame_begin() {
@@ -726,6 +730,8 @@ bool Store::flush() {
   if (failing_) recovered(saved);
   flushed_since_backup_ = true;
   if (!backed_up_ || Clock::now() - last_backup_ >= std::chrono::duration<double>(backup_interval_)) make_backup();
+  // In a page the files live in memory until the browser's storage has them too.
+  page::persist_saved_files();
   return true;
 }
 

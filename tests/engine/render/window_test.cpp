@@ -107,6 +107,37 @@ TEST_F(WindowTest, OneTouchIsOnePointer) {
   EXPECT_FLOAT_EQ(input().pointer_position().x, 0.5f * size.x);
 }
 
+// The same touch, through SDL's own queue as a phone's browser delivers it: one pointer, and
+// SDL told to make no mouse of it (nor touches of the mouse).
+TEST_F(WindowTest, FingersFromSdlsQueueAreThePointerAndNoMouseCopyOfThem) {
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_TOUCH_EVENTS), "0");
+  const glm::vec2 size = window_size();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  auto push = [](SDL_Event ev) { ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError(); };
+  push(finger(SDL_FINGERDOWN, 3, 0.5f, 0.8f));
+  push(mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_TOUCH_MOUSEID));
+  window->poll_events(*fx->engine);
+  fx->frames(1);
+  ASSERT_EQ(input().frame_events().size(), 1u);
+  EXPECT_TRUE(input().pointer_went_down());
+  EXPECT_FLOAT_EQ(input().pointer_position().y, 0.2f * size.y);
+
+  // A swipe up: moves, then the lift where the finger ended.
+  for (float y : {0.7f, 0.55f, 0.4f}) push(finger(SDL_FINGERMOTION, 3, 0.5f, y));
+  push(mouse(SDL_MOUSEMOTION, 5, 400, SDL_TOUCH_MOUSEID));
+  push(finger(SDL_FINGERUP, 3, 0.5f, 0.3f));
+  push(mouse(SDL_MOUSEBUTTONUP, 5, 400, SDL_TOUCH_MOUSEID));
+  window->poll_events(*fx->engine);
+  fx->frames(1);
+  const auto& events = input().frame_events();
+  ASSERT_EQ(events.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(events[i].kind, engine::PointerEvent::Kind::move);
+  EXPECT_EQ(events[3].kind, engine::PointerEvent::Kind::up);
+  EXPECT_FLOAT_EQ(events[3].position.y, 0.7f * size.y);
+  EXPECT_FALSE(input().pointer_held());
+}
+
 struct KeyCase {
   const char* name;
   SDL_Keycode sdl;

@@ -1,0 +1,168 @@
+#include "engine/platform/page.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <cctype>
+
+#include "engine/core/log.h"
+
+namespace engine::page {
+
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// An address's form encoding: `+` is a space, `%41` a byte; a broken escape stays as it is.
+std::string decoded(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '+') {
+      out += ' ';
+    } else if (s[i] == '%' && i + 2 < s.size() && hex_digit(s[i + 1]) >= 0 && hex_digit(s[i + 2]) >= 0) {
+      out += static_cast<char>(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2]));
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// Printable for the log: a parameter is whatever someone typed into the address bar.
+std::string shown(std::string_view s) {
+  std::string out;
+  for (char c : s.substr(0, 80)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  return out;
+}
+
+struct Param {
+  const char* name;
+  bool takes_value;
+};
+// The running modes a page has: the rest (files to write, recordings) has nowhere to go there.
+constexpr Param kParams[] = {{"autoplay", false}, {"show-fps", false}, {"seed", true},  {"frames", true},
+                             {"seconds", true},   {"scene", true},     {"width", true}, {"height", true}};
+
+}  // namespace
+
+std::vector<std::string> arguments_from_query(std::string_view query) {
+  std::vector<std::string> args;
+  if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+  while (!query.empty()) {
+    const size_t amp = query.find('&');
+    const std::string_view part = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    if (part.empty()) continue;
+    const size_t eq = part.find('=');
+    const std::string name = decoded(part.substr(0, eq));
+    const std::string value = eq == std::string_view::npos ? std::string() : decoded(part.substr(eq + 1));
+    const Param* p = nullptr;
+    for (const Param& k : kParams) {
+      if (name == k.name) p = &k;
+    }
+    if (!p) {
+      log::warn("page parameter '{}' is not one the game takes; ignored", shown(name));
+      continue;
+    }
+    if (!p->takes_value) {
+      if (value.empty() || value == "1" || value == "true") {
+        args.push_back("--" + name);
+      } else if (value != "0" && value != "false") {
+        log::warn("page parameter {}='{}': takes 1 or 0; ignored", name, shown(value));
+      }
+      continue;
+    }
+    if (value.empty()) {
+      log::warn("page parameter {} has no value; ignored", name);
+      continue;
+    }
+    args.push_back("--" + name);
+    args.push_back(value);
+  }
+  return args;
+}
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// Emscripten's OpenAL resumes its contexts on the first keydown, mousedown or touchstart only,
+// and a touchstart is not a gesture a browser starts sound on; a tap ends with one that is.
+// So every pointer-down resumes what is still suspended, and until sound runs the page's own
+// gesture events do too.
+EM_JS(void, page_resume_audio, (), {
+  var resume = function() {
+    if (typeof AL == = "undefined" || !AL.contexts) return true;
+    var running = true;
+    for (var id in AL.contexts) {
+      var ac = AL.contexts[id] && AL.contexts[id].audioCtx;
+      if (ac&& ac.state == = "suspended") {
+        ac.resume();
+        running = false;
+      }
+    }
+    return running;
+  };
+  if (resume() || Module.quilloAudioListening) return;
+  Module.quilloAudioListening = true;
+  var events = [ "pointerup", "touchend", "mousedown", "keydown" ];
+  var listener = function() {
+    if (!resume()) return;
+    events.forEach(function(e) { document.removeEventListener(e, listener, true); });
+    Module.quilloAudioListening = false;
+  };
+  events.forEach(function(e) { document.addEventListener(e, listener, true); });
+});
+
+// One write to IndexedDB at a time: a save while one is going asks for one more after it.
+EM_JS(void, page_sync_files, (), {
+  if (typeof FS == = "undefined" || typeof IDBFS == = "undefined") return;
+  var sync = Module.quilloSync || (Module.quilloSync = {busy : false, again : false, failed : false});
+  var go = function() {
+    sync.busy = true;
+    FS.syncfs(
+        false, function(err) {
+          sync.busy = false;
+          if (err && !sync.failed) console.error("quillo: progress not written to the browser storage: " + err);
+          if (!err && sync.failed) console.log("quillo: progress written to the browser storage again");
+          sync.failed = !!err;
+          if (sync.again) {
+            sync.again = false;
+            go();
+          }
+        });
+  };
+  if (sync.busy) {
+    sync.again = true;
+  } else {
+    go();
+  }
+});
+
+}  // namespace
+
+std::string query() {
+  const char* q = emscripten_run_script_string("typeof location !== 'undefined' ? location.search : ''");
+  return q ? q : "";
+}
+
+void audio_gesture() { page_resume_audio(); }
+void persist_saved_files() { page_sync_files(); }
+
+#else
+
+std::string query() { return {}; }
+void audio_gesture() {}
+void persist_saved_files() {}
+
+#endif
+
+}  // namespace engine::page
