@@ -302,6 +302,7 @@ struct PageLoop {
   bool fixed = false;
   int64_t ran = 0;
   double last_ms = 0.0;
+  Gamepads pads;
 };
 
 void page_frame(void* arg) {
@@ -314,7 +315,11 @@ void page_frame(void* arg) {
     const bool was_suspended = p.window.suspended();
     double dt = p.fixed ? 1.0 / 60.0 : was_suspended ? 0.0 : (now - p.last_ms) / 1000.0;
     p.last_ms = now;
-    p.window.poll_events(eng);
+    if (p.fixed) {
+      p.window.poll_events(eng);
+    } else {
+      pump_events(eng, p.window, p.pads, p.session.pad_menu());
+    }
     bool run_frame = !eng.quit_requested();
     if (p.fixed) {
       // Only the player's input counts (a close still closes), on the screen it was given.
@@ -344,10 +349,10 @@ void page_frame(void* arg) {
 // Does not return: the page's main loop takes over, and `run`'s frame (everything the loop
 // refers to) stays as it is, as Emscripten keeps the stack of a simulated infinite loop.
 void run_in_page(Engine& eng, Window& window, Session& session, const Options& o, std::function<int()> finish) {
-  static PageLoop* loop = nullptr;
-  loop = new PageLoop{eng, window, session, o, std::move(finish)};
+  auto* loop = new PageLoop{eng, window, session, o, std::move(finish)};
   loop->fixed = o.frames.has_value() && o.autoplay;
   loop->last_ms = emscripten_get_now();
+  if (!loop->fixed) loop->pads.open();
   emscripten_set_main_loop_arg(page_frame, loop, 0, 1);
 }
 #endif

@@ -92,70 +92,24 @@ std::vector<std::string> arguments_from_query(std::string_view query) {
 
 #ifdef __EMSCRIPTEN__
 
-namespace {
-
-// Emscripten's OpenAL resumes its contexts on the first keydown, mousedown or touchstart only,
-// and a touchstart is not a gesture a browser starts sound on; a tap ends with one that is.
-// So every pointer-down resumes what is still suspended, and until sound runs the page's own
-// gesture events do too.
-EM_JS(void, page_resume_audio, (), {
-  var resume = function() {
-    if (typeof AL == = "undefined" || !AL.contexts) return true;
-    var running = true;
-    for (var id in AL.contexts) {
-      var ac = AL.contexts[id] && AL.contexts[id].audioCtx;
-      if (ac&& ac.state == = "suspended") {
-        ac.resume();
-        running = false;
-      }
-    }
-    return running;
-  };
-  if (resume() || Module.quilloAudioListening) return;
-  Module.quilloAudioListening = true;
-  var events = [ "pointerup", "touchend", "mousedown", "keydown" ];
-  var listener = function() {
-    if (!resume()) return;
-    events.forEach(function(e) { document.removeEventListener(e, listener, true); });
-    Module.quilloAudioListening = false;
-  };
-  events.forEach(function(e) { document.addEventListener(e, listener, true); });
-});
-
-// One write to IndexedDB at a time: a save while one is going asks for one more after it.
-EM_JS(void, page_sync_files, (), {
-  if (typeof FS == = "undefined" || typeof IDBFS == = "undefined") return;
-  var sync = Module.quilloSync || (Module.quilloSync = {busy : false, again : false, failed : false});
-  var go = function() {
-    sync.busy = true;
-    FS.syncfs(
-        false, function(err) {
-          sync.busy = false;
-          if (err && !sync.failed) console.error("quillo: progress not written to the browser storage: " + err);
-          if (!err && sync.failed) console.log("quillo: progress written to the browser storage again");
-          sync.failed = !!err;
-          if (sync.again) {
-            sync.again = false;
-            go();
-          }
-        });
-  };
-  if (sync.busy) {
-    sync.again = true;
-  } else {
-    go();
-  }
-});
-
-}  // namespace
+// The JavaScript is in engine/platform/page_pre.js.
 
 std::string query() {
   const char* q = emscripten_run_script_string("typeof location !== 'undefined' ? location.search : ''");
   return q ? q : "";
 }
 
-void audio_gesture() { page_resume_audio(); }
-void persist_saved_files() { page_sync_files(); }
+void audio_gesture() {
+  EM_ASM({
+    if (Module.quilloPage) Module.quilloPage.resumeAudio();
+  });
+}
+
+void persist_saved_files() {
+  EM_ASM({
+    if (Module.quilloPage) Module.quilloPage.syncFiles();
+  });
+}
 
 #else
 

@@ -35,7 +35,7 @@ bool Web::reachable() const {
   if (forced_) return *forced_;
 #ifdef __EMSCRIPTEN__
   // A page sees no network interfaces; the browser knows whether it is offline.
-  return EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; }) != 0;
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
 #else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
