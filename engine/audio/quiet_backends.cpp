@@ -1,5 +1,16 @@
 #include "engine/audio/quiet_backends.h"
 
+#ifdef __EMSCRIPTEN__
+
+namespace engine {
+
+// A page's sound is the browser's: no ALSA, no OpenAL Soft, and no libraries to open.
+void quiet_sound_library_errors() {}
+
+}  // namespace engine
+
+#else
+
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -27,3 +38,5 @@ void quiet_sound_library_errors() {
 }
 
 }  // namespace engine
+
+#endif
