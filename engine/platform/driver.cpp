@@ -31,6 +31,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/services/clock.h"
+#include "engine/services/http.h"
 #include "engine/services/services.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
@@ -301,8 +302,9 @@ struct PageLoop {
   std::function<int()> finish;
   bool fixed = false;
   int64_t ran = 0;
+  int waited = 0;  // animation frames held back for the services' answers
   double last_ms = 0.0;
-  Gamepads pads;
+  Gamepads pads{};
 };
 
 void page_frame(void* arg) {
@@ -311,6 +313,13 @@ void page_frame(void* arg) {
   bool over = eng.quit_requested() || (p.o.frames && p.ran >= *p.o.frames) ||
               (p.o.seconds && eng.time().unscaled_time >= *p.o.seconds);
   if (!over) {
+    // As a headless run waits at each frame for the services' answers, a fixed run holds its
+    // next frame while a request is out (ten seconds at most), so they arrive at the same frame.
+    if (p.fixed && http_in_flight() > 0 && p.waited < 600) {
+      ++p.waited;
+      return;
+    }
+    p.waited = 0;
     const double now = emscripten_get_now();
     const bool was_suspended = p.window.suspended();
     double dt = p.fixed ? 1.0 / 60.0 : was_suspended ? 0.0 : (now - p.last_ms) / 1000.0;
@@ -648,6 +657,17 @@ bool write_screenshot(const Options& o, const Target& target) {
   return true;
 }
 
+struct RunState {
+  Plan plan;
+  // The window outlives the engine: the renderer frees its GL objects in the window's context.
+  Window window;
+  std::optional<Engine> eng;
+  Target target;
+  Recording recording;
+  std::optional<Session> session;
+  std::ofstream trace_file;
+};
+
 }  // namespace
 
 int run(const Options& o, const GameHooks& hooks) {
@@ -668,12 +688,20 @@ int run(const Options& o, const GameHooks& hooks) {
   }
   settings().load_file(settings_path);
 
-  Plan plan;
+  // What a run holds while its frames go on. A page's loop goes on after run() has handed the
+  // page back to the browser, whose exception for that also frees run()'s stack: there it lives
+  // on the heap, for as long as the page.
+#ifdef __EMSCRIPTEN__
+  RunState& st = *new RunState;
+#else
+  RunState run_state;
+  RunState& st = run_state;
+#endif
+  Plan& plan = st.plan;
   if (auto why = check_options(o, hooks, plan)) return refuse(*why);
 
-  // The window outlives the engine: the renderer frees its GL objects in the window's context.
-  Window window;
-  Engine eng(plan.engine);
+  Window& window = st.window;
+  Engine& eng = st.eng.emplace(plan.engine);
   eng.set_target_frame_rate(settings().get_int("target_frame_rate", 60, 10, 1000));
   add_store(eng, o, plan);
   if (o.report_flushes_fd >= 0) store().report_flushes_to(o.report_flushes_fd);
@@ -686,8 +714,15 @@ int run(const Options& o, const GameHooks& hooks) {
   std::string scene;
   if (!choose_scene(eng, o, hooks, plan, scene)) return refuse("no scene named '" + scene + "'");
 
-  const Target target = open_target(eng, window, o, plan);
-  if (target.headless || plan.replaying) {
+  st.target = open_target(eng, window, o, plan);
+  const Target& target = st.target;
+#ifdef __EMSCRIPTEN__
+  // A page's fixed-frame run plays the game a headless run plays (its loop waits for the answers).
+  const bool page_fixed = o.frames.has_value() && o.autoplay;
+#else
+  const bool page_fixed = false;
+#endif
+  if (target.headless || plan.replaying || page_fixed) {
     if (Services* services = Services::find()) {
       services->set_lockstep(true);
       services->set_clock(
@@ -695,11 +730,10 @@ int run(const Options& o, const GameHooks& hooks) {
     }
   }
 
-  Recording recording;
-  Session session(eng, hooks);
+  Recording& recording = st.recording;
+  Session& session = st.session.emplace(eng, hooks);
   build_input(eng, session, plan, recording, o, scene);
-  std::ofstream trace_file;
-  if (auto why = open_outputs(session, trace_file, o, target)) return refuse(*why);
+  if (auto why = open_outputs(session, st.trace_file, o, target)) return refuse(*why);
 
   eng.load_scene_now(scene);
   // Made after the scene, as a person looks at the screen only once it is there.
@@ -713,6 +747,7 @@ int run(const Options& o, const GameHooks& hooks) {
     return code;
   };
 #ifdef __EMSCRIPTEN__
+  // `o` and `hooks` are main()'s, whose frame the browser leaves as it is.
   if (!target.headless) run_in_page(eng, window, session, o, finish);
 #endif
   run_loop(eng, window, session, o, target, plan);

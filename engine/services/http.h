@@ -32,7 +32,10 @@ void http_get_async(Services& services, HttpRequest req, std::function<void(Http
 // desktop's worker threads are joined by the services themselves).
 void http_forget(Services& services);
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+// Requests started and not yet answered.
+int http_in_flight();
+#else
 // Blocks until the answer, an error, a time limit or `abort` turning true.
 HttpResult http_get(const HttpRequest& req, const std::atomic<bool>& abort);
 #endif

@@ -78,6 +78,8 @@ void http_get_async(Services& services, HttpRequest req, std::function<void(Http
   emscripten_fetch(&attr, req.url.c_str());
 }
 
+int http_in_flight() { return static_cast<int>(pending().size()); }
+
 void http_forget(Services& services) {
   for (Pending* p : pending()) {
     if (p->services == &services) p->services = nullptr;
