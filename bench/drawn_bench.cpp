@@ -5,11 +5,13 @@
 // game however fast the machine draws.
 //
 //   bench_drawn_bench [--seconds S] [--width W] [--height H] [--seed N] [--top N] [--slowest N] [--count-only]
+//                     [--memory]
 //
 // --top N also lists the N meshes that cost the most triangles in the frame with the most;
 // --slowest N lists the N slowest frames measured, with their split; --count-only opens no
 // window and only counts what each frame would draw (fast: for looking at the figures of a
-// whole run).
+// whole run); --memory prints the process's memory (resident, anonymous, files, the C heap) at
+// points of the load and every ten seconds of the run.
 //
 // The figures cover the same frames in every run: from two seconds after the run starts (the
 // loading, the menu and the first pictures of each new kind, when the rasteriser compiles its
@@ -127,6 +129,28 @@ double own_cpu_seconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
+// The process's memory now, from /proc/self/status and the C heap: resident (and its peak so
+// far), its anonymous and file-backed parts, and the heap's bytes in use and free.
+void print_memory(const char* when) {
+  long rss = 0, hwm = 0, anon = 0, file = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      std::sscanf(line, "VmRSS: %ld", &rss);
+      std::sscanf(line, "VmHWM: %ld", &hwm);
+      std::sscanf(line, "RssAnon: %ld", &anon);
+      std::sscanf(line, "RssFile: %ld", &file);
+    }
+    std::fclose(f);
+  }
+  const struct mallinfo2 mi = mallinfo2();
+  std::printf(
+      "memory %-28s resident %6.1f MB (peak %6.1f): anonymous %6.1f, files %5.1f; heap in use %6.1f MB, free %5.1f MB, "
+      "mapped %5.1f MB\n",
+      when, rss / 1024.0, hwm / 1024.0, anon / 1024.0, file / 1024.0, static_cast<double>(mi.uordblks) / 1048576.0,
+      static_cast<double>(mi.fordblks) / 1048576.0, static_cast<double>(mi.hblkhd) / 1048576.0);
+}
+
 double mean_of(const std::vector<double>& v) {
   double s = 0;
   for (double x : v) s += x;
@@ -138,10 +162,11 @@ double mean_of(const std::vector<double>& v) {
 int main(int argc, char** argv) {
   double seconds = 300.0;
   int width = 540, height = 960, top = 0, slowest = 0;
-  bool count_only = false;
+  bool count_only = false, memory = false;
   uint64_t seed = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--count-only") count_only = true;
+    if (std::string(argv[i]) == "--memory") memory = true;
   }
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string a = argv[i];
@@ -162,6 +187,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("quillo_drawn_bench_" + std::to_string(getpid()));
 
   // The window outlives the engine: the renderer frees its GL objects in the window's context.
+  if (memory) print_memory("at the start");
   engine::Window window;
   engine::WindowConfig wc;
   wc.width = width;
@@ -173,6 +199,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!count_only) SDL_GL_SetSwapInterval(0);
+  if (memory) print_memory("with the window open");
   engine::EngineConfig cfg;
   cfg.seed = seed;
   cfg.width = count_only ? width : window.drawable_size().x;
@@ -192,7 +219,9 @@ int main(int argc, char** argv) {
     }
     engine::GameHooks hooks;
     game::autoplay::install_hooks(hooks);
+    if (memory) print_memory("with the game's systems");
     eng.load_scene_now("mainlv");
+    if (memory) print_memory("with the level loaded");
     auto bot = hooks.make_autoplayer();
     const engine::Autoplayer::Press pressing = bench::press;
     constexpr double dt = 1.0 / 60.0;
@@ -231,6 +260,11 @@ int main(int argc, char** argv) {
       const uint64_t a1 = bench::allocations();
       ++frames;
       if (frames == 1) rss_before_drawing = bench::peak_rss_kb();
+      if (memory && (frames == 1 || frames == 2 || frames % 600 == 0)) {
+        char when[48];
+        std::snprintf(when, sizeof when, "after frame %llu", static_cast<unsigned long long>(frames));
+        print_memory(when);
+      }
       if (frames % 600 == 0) probes.push_back(machine_probe_ms());  // between frames: not in their times
       if (!game::PlayermuvingShared::isplay || ++run_frames <= kWarmFrames) continue;
       if (run_frames == kWarmFrames + 1) {

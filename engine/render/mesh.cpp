@@ -12,14 +12,62 @@ namespace engine {
 std::shared_ptr<const Mesh> mesh_with_lod(const std::shared_ptr<const Mesh>& detailed,
                                           std::shared_ptr<const Mesh> simpler, float distance);
 
-Mesh::Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::string name)
+namespace {
+
+uint32_t pack_unit(float x, int bits) {
+  const float top = static_cast<float>((1 << (bits - 1)) - 1);
+  const int q = static_cast<int>(std::lround(std::clamp(x, -1.0f, 1.0f) * top));
+  return static_cast<uint32_t>(q) & ((1u << bits) - 1u);
+}
+
+float unpack_unit(uint32_t bits10) {
+  // Sign-extend the 10 bits.
+  const int q = static_cast<int>(bits10 << 22) >> 22;
+  return std::max(static_cast<float>(q) / 511.0f, -1.0f);
+}
+
+}  // namespace
+
+MeshVertex::MeshVertex(const Vertex& v) : position(v.position) {
+  packed_normal = pack_unit(v.normal.x, 10) | pack_unit(v.normal.y, 10) << 10 | pack_unit(v.normal.z, 10) << 20;
+  packed_color = 0;
+  for (int k = 0; k < 4; ++k) {
+    const uint32_t c = static_cast<uint32_t>(std::lround(std::clamp(v.color[k], 0.0f, 1.0f) * 255.0f));
+    packed_color |= c << (8 * k);
+  }
+}
+
+glm::vec3 MeshVertex::normal() const {
+  const glm::vec3 n(unpack_unit(packed_normal & 1023u), unpack_unit((packed_normal >> 10) & 1023u),
+                    unpack_unit((packed_normal >> 20) & 1023u));
+  const float len = glm::length(n);
+  return len > 0 ? n / len : n;
+}
+
+glm::vec4 MeshVertex::color() const {
+  glm::vec4 c;
+  for (int k = 0; k < 4; ++k) c[k] = static_cast<float>((packed_color >> (8 * k)) & 255u) / 255.0f;
+  return c;
+}
+
+Mesh::Mesh(const std::vector<Vertex>& vertices, std::vector<uint32_t> indices, std::string name)
+    : name_(std::move(name)), indices_(std::move(indices)) {
+  vertices_.reserve(vertices.size());
+  for (const Vertex& v : vertices) vertices_.emplace_back(v);
+  find_bounds();
+}
+
+Mesh::Mesh(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices, std::string name)
     : name_(std::move(name)), vertices_(std::move(vertices)), indices_(std::move(indices)) {
-  if (!vertices_.empty()) {
-    bounds_.min = bounds_.max = vertices_[0].position;
-    for (const Vertex& v : vertices_) {
-      bounds_.min = glm::min(bounds_.min, v.position);
-      bounds_.max = glm::max(bounds_.max, v.position);
-    }
+  find_bounds();
+}
+
+void Mesh::find_bounds() {
+  if (vertices_.empty()) return;
+  bounds_.min = bounds_.max = vertices_[0].position;
+  for (const MeshVertex& v : vertices_) {
+    bounds_.min = glm::min(bounds_.min, v.position);
+    bounds_.max = glm::max(bounds_.max, v.position);
   }
 }
 
@@ -259,8 +307,16 @@ int bevel_steps_for(float bevel, float tolerance) {
 }
 
 MeshHandle merge(const std::vector<Part>& parts, std::string name) {
-  std::vector<Vertex> v;
+  std::vector<MeshVertex> v;
   std::vector<uint32_t> idx;
+  size_t vertex_count = 0, index_count = 0;
+  for (const Part& p : parts) {
+    if (!p.mesh) continue;
+    vertex_count += p.mesh->vertices().size();
+    index_count += p.mesh->indices().size();
+  }
+  v.reserve(vertex_count);
+  idx.reserve(index_count);
   for (const Part& p : parts) {
     if (!p.mesh) continue;
     const glm::mat4 m = glm::translate(glm::mat4(1.0f), p.position) * glm::mat4_cast(quat_from_euler(p.euler)) *
@@ -268,8 +324,9 @@ MeshHandle merge(const std::vector<Part>& parts, std::string name) {
     // Normals go through the inverse transpose, so squashed parts still shade right.
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
     const uint32_t base = static_cast<uint32_t>(v.size());
-    for (const Vertex& src : p.mesh->vertices()) {
-      v.push_back({glm::vec3(m * glm::vec4(src.position, 1.0f)), glm::normalize(nm * src.normal), src.color * p.color});
+    for (const MeshVertex& src : p.mesh->vertices()) {
+      v.emplace_back(Vertex{glm::vec3(m * glm::vec4(src.position, 1.0f)), glm::normalize(nm * src.normal()),
+                            src.color() * p.color});
     }
     // A mirrored part turns its triangles inside out; swap two corners to keep them facing out.
     const bool mirrored = glm::determinant(glm::mat3(m)) < 0;

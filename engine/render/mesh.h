@@ -12,11 +12,27 @@
 
 namespace engine {
 
+// A vertex as the shapes are built.
 struct Vertex {
   glm::vec3 position;
   glm::vec3 normal;
   glm::vec4 color;
 };
+
+// A vertex as a mesh keeps it, and as it goes to the GPU: half the size of a Vertex. The normal
+// is packed in 10 bits a component (signed, normalised: GL_INT_2_10_10_10_REV), the colour in
+// 8 bits a channel (clamped to 0..1), which is all the picture ever shows of either.
+struct MeshVertex {
+  glm::vec3 position;
+  uint32_t packed_normal;
+  uint32_t packed_color;  // r in the low byte
+
+  MeshVertex() = default;
+  explicit MeshVertex(const Vertex& v);
+  glm::vec3 normal() const;  // of unit length
+  glm::vec4 color() const;
+};
+static_assert(sizeof(MeshVertex) == 20);
 
 struct Bounds {
   glm::vec3 min{0.0f}, max{0.0f};
@@ -27,13 +43,14 @@ struct Bounds {
 
 class Mesh {
  public:
-  Mesh(std::vector<Vertex> vertices, std::vector<uint32_t> indices, std::string name = "mesh");
+  Mesh(const std::vector<Vertex>& vertices, std::vector<uint32_t> indices, std::string name = "mesh");
+  Mesh(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices, std::string name);
   ~Mesh();
   Mesh(const Mesh&) = delete;
   Mesh& operator=(const Mesh&) = delete;
 
   const std::string& name() const { return name_; }
-  const std::vector<Vertex>& vertices() const { return vertices_; }
+  const std::vector<MeshVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   size_t triangle_count() const { return indices_.size() / 3; }
   const Bounds& bounds() const { return bounds_; }
@@ -42,10 +59,12 @@ class Mesh {
   const std::shared_ptr<const Mesh>& lod() const { return lod_; }
   float lod_distance() const { return lod_distance_; }
 
-  // GL objects, owned by the renderer's context of that serial.
+  // GL objects, owned by the renderer's context of that serial; 16-bit indices where the
+  // vertices allow.
   struct Gpu {
     unsigned vao = 0, vbo = 0, ibo = 0;
     uint64_t context = 0;
+    bool short_indices = false;
   };
   mutable Gpu gpu;
 
@@ -53,9 +72,10 @@ class Mesh {
   friend std::shared_ptr<const Mesh> mesh_with_lod(const std::shared_ptr<const Mesh>&, std::shared_ptr<const Mesh>,
                                                    float);
   std::string name_;
-  std::vector<Vertex> vertices_;
+  std::vector<MeshVertex> vertices_;
   std::vector<uint32_t> indices_;
   Bounds bounds_;
+  void find_bounds();
   std::shared_ptr<const Mesh> lod_;
   float lod_distance_ = 0;
 };

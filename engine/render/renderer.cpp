@@ -229,20 +229,30 @@ bool Renderer::upload(const Mesh& m) {
   glGenBuffers(1, &m.gpu.ibo);
   glBindVertexArray(m.gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices().size() * sizeof(Vertex)), m.vertices().data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices().size() * sizeof(MeshVertex)), m.vertices().data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpu.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(uint32_t)),
-               m.indices().data(), GL_STATIC_DRAW);
+  // Most meshes have fewer than 65536 vertices: their indices go up in half the room (a CPU
+  // rasteriser keeps its copy in the process's memory).
+  m.gpu.short_indices = m.vertices().size() <= 65536;
+  if (m.gpu.short_indices) {
+    short_indices_.assign(m.indices().begin(), m.indices().end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(short_indices_.size() * sizeof(uint16_t)),
+                 short_indices_.data(), GL_STATIC_DRAW);
+    short_indices_.clear();
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices().size() * sizeof(uint32_t)),
+                 m.indices().data(), GL_STATIC_DRAW);
+  }
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, packed_normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, packed_color)));
   for (GLuint a = 3; a <= 8; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
@@ -256,22 +266,36 @@ bool Renderer::upload(const Mesh& m) {
 bool Renderer::upload(const Texture& t) {
   if (t.gpu.context == context_ && t.gpu.revision == t.revision()) return t.gpu.id != 0;
   const bool fresh = t.gpu.context != context_ || t.gpu.id == 0;
+  const bool mono = t.channels() == 1;
+  const GLenum format = mono ? GL_RED : GL_RGBA;
+  int from = t.gpu.dirty_from, to = t.gpu.dirty_to;
   if (fresh) {
-    t.gpu = {};
+    t.gpu.id = 0;
     t.gpu.context = context_;
     glGenTextures(1, &t.gpu.id);
+    glBindTexture(GL_TEXTURE_2D, t.gpu.id);
+    // Storage for the whole picture, but only the rows drawn on go up: the rest of an atlas
+    // stays zero and, on a CPU rasteriser, untouched memory.
+    glTexImage2D(GL_TEXTURE_2D, 0, mono ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mono ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    from = 0;
+    to = t.rows_used();
+  } else {
+    glBindTexture(GL_TEXTURE_2D, t.gpu.id);
   }
-  glBindTexture(GL_TEXTURE_2D, t.gpu.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const bool mono = t.channels() == 1;
-  glTexImage2D(GL_TEXTURE_2D, 0, mono ? GL_R8 : GL_RGBA8, t.width(), t.height(), 0, mono ? GL_RED : GL_RGBA,
-               GL_UNSIGNED_BYTE, t.pixels().data());
-  if (!mono) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mono ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (to > from && !t.pixels().empty()) {
+    const size_t row_bytes = static_cast<size_t>(t.width()) * static_cast<size_t>(t.channels());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, t.width(), to - from, format, GL_UNSIGNED_BYTE,
+                    t.pixels().data() + static_cast<size_t>(from) * row_bytes);
+  }
+  if (!mono && (fresh || to > from)) glGenerateMipmap(GL_TEXTURE_2D);
   t.gpu.revision = t.revision();
+  t.gpu.dirty_from = t.gpu.dirty_to = 0;
   return true;
 }
 
@@ -528,7 +552,8 @@ void Renderer::submit_scene() {
     if (!upload(*m)) return;
     glBindVertexArray(m->gpu.vao);
     bind_instances(first);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(m->indices().size()), GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(m->indices().size()),
+                            m->gpu.short_indices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
   };
   // Runs of one mesh in a list become one instanced draw.

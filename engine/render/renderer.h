@@ -153,6 +153,7 @@ class Renderer : public Subsystem {
   };
   std::vector<Group> groups_;
   std::vector<Instance> staging_;
+  std::vector<uint16_t> short_indices_;  // a mesh's indices on their way up
   size_t shadow_count_ = 0;
   glm::mat4 view_proj_{1.0f};
   glm::vec3 eye_{0.0f};

@@ -9,6 +9,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,23 @@
 namespace engine {
 
 Texture::Texture(int width, int height, int channels, std::vector<uint8_t> pixels)
-    : width_(width), height_(height), channels_(channels == 1 ? 1 : 4), pixels_(std::move(pixels)) {
-  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_), 0);
+    : width_(width), height_(height), channels_(channels == 1 ? 1 : 4), pixels_(pixels.begin(), pixels.end()) {
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(channels_));
+  if (!pixels.empty()) rows_used_ = height_;
+}
+
+void Texture::changed(int row_from, int row_to) {
+  row_from = std::clamp(row_from, 0, height_);
+  row_to = std::clamp(row_to, row_from, height_);
+  ++revision_;
+  rows_used_ = std::max(rows_used_, row_to);
+  if (gpu.dirty_from >= gpu.dirty_to) {
+    gpu.dirty_from = row_from;
+    gpu.dirty_to = row_to;
+  } else {
+    gpu.dirty_from = std::min(gpu.dirty_from, row_from);
+    gpu.dirty_to = std::max(gpu.dirty_to, row_to);
+  }
 }
 
 std::shared_ptr<Texture> Texture::region(std::shared_ptr<Texture> atlas, int x, int y, int w, int h) {

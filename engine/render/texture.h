@@ -2,13 +2,41 @@
 // Pictures the UI draws: icons painted in code, the font atlas, anything made at run time.
 // Pixels live on the CPU; the renderer uploads them on first use and again after a change.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// Memory for pixels that starts zero without being written: a large picture's untouched rows
+// (the free part of an atlas) then take no room in the process until something is drawn there.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  // Growing the vector leaves the new elements as calloc gave them (zero) instead of writing.
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
 
 class Texture {
  public:
@@ -29,22 +57,30 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   int channels() const { return channels_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  // Edit in place, then call changed() so the next frame uploads the new pixels.
-  std::vector<uint8_t>& edit_pixels() { return pixels_; }
-  void changed() { ++revision_; }
+  using Pixels = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+  const Pixels& pixels() const { return pixels_; }
+  // Edit in place, then call changed() so the next frame uploads the new pixels; changed(from,
+  // to) when only rows [from, to) were edited: only those go up again.
+  Pixels& edit_pixels() { return pixels_; }
+  void changed() { changed(0, height_); }
+  void changed(int row_from, int row_to);
   uint64_t revision() const { return revision_; }
+  // Rows [0, rows_used()) have ever been edited; the rest are still zero.
+  int rows_used() const { return rows_used_; }
 
   struct Gpu {
     unsigned id = 0;
     uint64_t context = 0;
     uint64_t revision = 0;
+    // Rows edited since the last upload, [dirty_from, dirty_to).
+    int dirty_from = 0, dirty_to = 0;
   };
   mutable Gpu gpu;
 
  private:
   int width_, height_, channels_;
-  std::vector<uint8_t> pixels_;
+  Pixels pixels_;
+  int rows_used_ = 0;
   uint64_t revision_ = 1;
   std::shared_ptr<Texture> atlas_;
   glm::vec4 uv_rect_{0.0f, 0.0f, 1.0f, 1.0f};

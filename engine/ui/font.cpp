@@ -158,7 +158,7 @@ Font::Glyph Font::bake(uint32_t cp) {
     }
   }
   stbtt_FreeSDF(sdf, nullptr);
-  atlas.texture()->changed();
+  atlas.texture()->changed(at.y, at.y + h);
   // stb counts y down from the pen; the UI counts up.
   g.min = {static_cast<float>(xoff), static_cast<float>(-(yoff + h))};
   g.max = {static_cast<float>(xoff + w), static_cast<float>(-yoff)};

@@ -112,7 +112,7 @@ TextureHandle icon_texture(std::string_view name) {
     icon_paint::Painter p;
     paint->second(p);
     p.copy_to(*atlas.texture(), at.x + kGutter, at.y + kGutter);
-    atlas.texture()->changed();
+    atlas.texture()->changed(at.y + kGutter, at.y + kGutter + kSize);
     tex = Texture::region(atlas.texture(), at.x + kGutter, at.y + kGutter, kSize, kSize);
   } else {
     log::warn("the UI atlas is full; icon '{}' will not show", name);

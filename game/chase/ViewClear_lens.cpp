@@ -117,11 +117,11 @@ void ViewClear::cut_by_lens(const engine::Camera& cam, float aspect, float margi
         float nearest = 1e30f;
         float facing = 0;
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-          const engine::Vertex &a = v[idx[i]], &bb = v[idx[i + 1]], &d = v[idx[i + 2]];
+          const engine::MeshVertex &a = v[idx[i]], &bb = v[idx[i + 1]], &d = v[idx[i + 2]];
           const float hit = engine::ray_triangle(eye, up, a.position, bb.position, d.position);
           if (hit < 0 || hit >= nearest) continue;
           nearest = hit;
-          facing = glm::dot(a.normal + bb.normal + d.normal, up);
+          facing = glm::dot(a.normal() + bb.normal() + d.normal(), up);
         }
         cut = nearest < 1e30f && facing > 0;
       }

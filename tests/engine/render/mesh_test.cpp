@@ -33,8 +33,8 @@ TEST_P(MeshShapeTest, HasItsSizeUnitNormalsAndOutwardTriangles) {
   EXPECT_NEAR(size.z, c.size.z, 1e-3f);
   EXPECT_NEAR(glm::length(m->bounds().center()), 0.0f, 1e-3f);
   for (const auto& v : m->vertices()) {
-    ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
-    ASSERT_GE(glm::dot(v.normal, v.position - c.core(v.position)), -1e-4f) << "normal points inward";
+    ASSERT_NEAR(glm::length(v.normal()), 1.0f, 1e-3f);
+    ASSERT_GE(glm::dot(v.normal(), v.position - c.core(v.position)), -1e-4f) << "normal points inward";
   }
   const auto& vs = m->vertices();
   const auto& ix = m->indices();
@@ -106,8 +106,8 @@ TEST(MeshMerge, PartsKeepTheirPlaceColourAndOutwardFaces) {
   ASSERT_EQ(m->vertices().size(), 2 * one->vertices().size());
   EXPECT_NEAR(m->bounds().min.x, -2.5f, 1e-4f);
   EXPECT_NEAR(m->bounds().max.x, 3.0f, 1e-4f) << "the rotated part is 2 wide along x";
-  EXPECT_EQ(m->vertices().front().color, red);
-  EXPECT_EQ(m->vertices().back().color, glm::vec4(1.0f));
+  EXPECT_EQ(m->vertices().front().color(), red);
+  EXPECT_EQ(m->vertices().back().color(), glm::vec4(1.0f));
   const auto& vs = m->vertices();
   const auto& ix = m->indices();
   for (size_t k = 0; k < ix.size(); k += 3) {
@@ -115,7 +115,7 @@ TEST(MeshMerge, PartsKeepTheirPlaceColourAndOutwardFaces) {
     const glm::vec3 mid = (a + b + c) / 3.0f;
     const glm::vec3 centre(mid.x < 0 ? -2.0f : 2.0f, 0, 0);
     ASSERT_GT(glm::dot(glm::cross(b - a, c - a), mid - centre), 0.0f) << "triangle " << k / 3;
-    ASSERT_GT(glm::dot(vs[ix[k]].normal, mid - centre), 0.0f) << "normal of triangle " << k / 3;
+    ASSERT_GT(glm::dot(vs[ix[k]].normal(), mid - centre), 0.0f) << "normal of triangle " << k / 3;
   }
 }
 

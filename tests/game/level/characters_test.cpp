@@ -240,8 +240,8 @@ TEST_F(Cast, EachCharacterHasColoursOfItsOwn) {
           o->is_descendant_of(find(root, "longflight_visual"))) {
         continue;
       }
-      for (const engine::Vertex& v : r->mesh->vertices()) {
-        const glm::vec4 c = v.color * r->material.color;
+      for (const engine::MeshVertex& v : r->mesh->vertices()) {
+        const glm::vec4 c = v.color() * r->material.color;
         colours.insert({static_cast<int>(std::lround(c.x * 255)), static_cast<int>(std::lround(c.y * 255)),
                         static_cast<int>(std::lround(c.z * 255))});
       }
