@@ -2,6 +2,7 @@
 // shows as holes once back faces are culled).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/render/mesh.h"
@@ -123,6 +124,37 @@ TEST(MeshMerge, EmptyPartsAreSkipped) {
   const MeshHandle m = mesh::merge({{nullptr}, {mesh::plane({1, 1})}});
   EXPECT_EQ(m->triangle_count(), 2u);
   EXPECT_TRUE(mesh::merge({})->vertices().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A mesh keeps its vertices packed: normals come back within a fraction of a degree (signs
+// included, the axes and the diagonals), colours within half a step of 1/255, out-of-range
+// colours clamped.
+TEST(MeshVertexPacking, NormalsAndColoursComeBackClose) {
+  struct Case {
+    glm::vec3 normal;
+    glm::vec4 color, expected_color;
+  };
+  const Case cases[] = {
+      {{1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {{-1, 0, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}},
+      {{0, -1, 0}, {0.5f, 0.25f, 0.75f, 1}, {0.5f, 0.25f, 0.75f, 1}},
+      {{0, 0, -1}, {0.2f, 0.4f, 0.6f, 0.8f}, {0.2f, 0.4f, 0.6f, 0.8f}},
+      {glm::normalize(glm::vec3(-1, 1, -1)), {1.5f, -0.5f, 1, 1}, {1, 0, 1, 1}},
+      {glm::normalize(glm::vec3(0.3f, -0.9f, 0.1f)), {0.01f, 0.99f, 0.5f, 0.02f}, {0.01f, 0.99f, 0.5f, 0.02f}},
+  };
+  for (const Case& c : cases) {
+    const engine::MeshVertex v(engine::Vertex{{1, -2, 3}, c.normal, c.color});
+    EXPECT_EQ(v.position, glm::vec3(1, -2, 3));
+    const glm::vec3 n = v.normal();
+    EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+    EXPECT_GT(glm::dot(n, c.normal), std::cos(glm::radians(0.3f)))
+        << c.normal.x << " " << c.normal.y << " " << c.normal.z << " came back " << n.x << " " << n.y << " " << n.z;
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(v.color()[k], c.expected_color[k], 0.5f / 255.0f + 1e-6f) << k;
+  }
 }
 
 }  // namespace
