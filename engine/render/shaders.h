@@ -20,40 +20,38 @@ layout(location = 8) in vec4 i_params;  // x: emission, y: 1 fades alpha with fo
 uniform mat4 u_view_proj;
 uniform vec3 u_eye;
 uniform vec2 u_fog_range;
-out vec3 v_to_eye;
-out vec3 v_normal;
+// Two values ride in the spare fourth components: a CPU rasteriser sets up and stores every
+// interpolated vec4 of every triangle, so three of them cost less than five. The emission is
+// the same at each corner, so interpolating it changes nothing.
+out vec4 v_to_eye_fog;    // xyz: to the eye; w: how far the colour goes to the fog's
+out vec4 v_normal_glow;   // xyz: the normal; w: emission
 out vec4 v_color;
-out float v_fog;  // how far the colour goes to the fog's
-flat out float v_emission;
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 w = m * vec4(a_position, 1.0);
   // The inverse transpose of rotation * scale is rotation / scale: no matrix inverse per vertex.
   mat3 r = mat3(m);
   vec3 s2 = vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]));
-  v_normal = r * (a_normal / max(s2, vec3(1e-10)));
-  v_to_eye = u_eye - w.xyz;
+  vec3 to_eye = u_eye - w.xyz;
   vec4 c = a_color * i_color;
   float f = 0.0;
   if (i_params.z > 0.5 && u_fog_range.y > u_fog_range.x)
-    f = clamp((length(v_to_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+    f = clamp((length(to_eye) - u_fog_range.x) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
   if (i_params.y > 0.5) {
     c.a *= 1.0 - f;
     f = 0.0;
   }
   v_color = c;
-  v_fog = f;
-  v_emission = i_params.x;
+  v_to_eye_fog = vec4(to_eye, f);
+  v_normal_glow = vec4(r * (a_normal / max(s2, vec3(1e-10))), i_params.x);
   gl_Position = u_view_proj * w;
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 v_to_eye;
-in vec3 v_normal;
+in vec4 v_to_eye_fog;
+in vec4 v_normal_glow;
 in vec4 v_color;
-in float v_fog;
-flat in float v_emission;
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient_sky;
@@ -61,7 +59,8 @@ uniform vec3 u_ambient_ground;
 uniform vec3 u_fog_color;
 out vec4 o_color;
 void main() {
-  vec3 n = normalize(v_normal);
+  vec3 n = normalize(v_normal_glow.xyz);
+  vec3 v_to_eye = v_to_eye_fog.xyz;
   vec3 l = -u_light_dir;
   // A reciprocal square root rather than a length and three divisions.
   vec3 v = v_to_eye * inversesqrt(max(dot(v_to_eye, v_to_eye), 1e-12));
@@ -75,7 +74,7 @@ void main() {
   float rim = t * t * t * 0.15;
   vec3 base = v_color.rgb;
   vec3 lit = base * (ambient + u_light_color * ndl) + u_light_color * shine + u_ambient_sky * rim;
-  o_color = vec4(mix(mix(lit, base, v_emission), u_fog_color, v_fog), v_color.a);
+  o_color = vec4(mix(mix(lit, base, v_normal_glow.w), u_fog_color, v_to_eye_fog.w), v_color.a);
 }
 )";
 
