@@ -149,6 +149,30 @@ try {
   const score = Number((/score (\d+)/.exec(report) || [])[1]);
   const distance = Number((/distance (\d+)/.exec(report) || [])[1]);
   check(hash === want.hash, `state hash: page ${hash}, desktop ${want.hash}`);
+  if (hash && hash !== want.hash && process.env.QUILLO_NATIVE) {
+    // Where the two first part: the hashes after F frames, halving the range each time.
+    const nativeHash = (f) => {
+      const dir = fs.mkdtempSync(path.join(out, 'native-'));
+      const text = execFileSync(process.env.QUILLO_NATIVE, ['--headless', '--autoplay', '--seed', seed, '--frames',
+        String(f), '--data-dir', dir, '--record', path.join(dir, 'run.rec')], { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
+      return (/state hash (\w+)/.exec(text) || [])[1];
+    };
+    const pageHash = async (f) => {
+      const p = await browser.newPage();
+      let h = null;
+      p.on('console', (m) => { const t = m.text(); if (t.startsWith('state hash ')) h = t.split(' ')[2]; });
+      await p.goto(`${url}?autoplay=1&seed=${seed}&frames=${f}`);
+      for (let i = 0; i < 1200 && h === null; ++i) await p.waitForTimeout(100);
+      await p.close();
+      return h;
+    };
+    let same = 0, differs = frames;
+    while (differs - same > 1) {
+      const mid = Math.floor((same + differs) / 2);
+      if ((await pageHash(mid)) === nativeHash(mid)) same = mid; else differs = mid;
+    }
+    console.log(`the page's state first differs from the desktop's after frame ${differs} (the same after ${same})`);
+  }
   const near = (a, b) => Math.abs(a - b) <= Math.max(1, 0.01 * Math.abs(b));
   check(near(score, want.score), `score: page ${score}, desktop ${want.score} (within 1 %)`);
   check(near(distance, want.distance), `distance: page ${distance}, desktop ${want.distance} (within 1 %)`);
