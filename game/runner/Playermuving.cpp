@@ -153,10 +153,14 @@ void Playermuving::update() {
   if (engine::time::scale() != 0) update_score();
   float step = speedmuving * dt;
   if (ahead != 0) step = std::max(0.0f, step - ahead);
+  hold_off_push_back(step);
   if (checkdie) checkdie->transform.translate({0, 0, step});
   t.translate({0, 0, step});
   vec3 p = t.position();
   p.x = std::clamp(p.x, -3.5f, 3.5f);
+  // A sideways physics step of 0.25 carries his capsule into a wall before the solver pushes it
+  // out: the player would see him half inside it for a frame.
+  p.x = std::clamp(p.x, -lanes::kWallLean, lanes::kWallLean);
   p.y = std::clamp(p.y, 0.5f, 25.0f);
   if (van && checkdie) checkdie->transform.set_position(p);
   if (p.y > 9) p.x = std::clamp(p.x, lanes::kLeft, lanes::kRight);
@@ -202,6 +206,23 @@ void Playermuving::watch_held_back(float dt, float ahead) {
     held_back_for_ = 0;
     engine::log::info("runner held back at z {:.2f}: a crash", transform().position().z);
     crash_deadly();
+  }
+}
+
+// The solver pushes him out of what he touches along the contact's normal; at an edge (a roof's
+// end, a ramp, a train's corner met in a lane change) that has him jump back along the track by up
+// to a few tenths, which the player sees as a jerk. Held against a face he may be (this frame's
+// step undone, so he stands still), pushed farther back he is not. A move back of more than a
+// couple of units is no push but a move of the world or of the game, and stands.
+void Playermuving::hold_off_push_back(float step) {
+  if (!z_frame_end_valid_) return;
+  engine::Transform& t = transform();
+  vec3 p = t.position();
+  // Where this frame's step then ends is where the last frame ended, and no farther back.
+  const float floor = z_frame_end_ - step;
+  if (p.z < floor && p.z > floor - kLargestPushBack) {
+    p.z = floor;
+    t.set_position(p);
   }
 }
 

@@ -187,6 +187,8 @@ class Playermuving : public engine::Behaviour,
   // keep their single forward move.
   static constexpr double kLongFrame = 1.0 / 40.0;
   void watch_held_back(float dt, float ahead);
+  void hold_off_push_back(float step);
+  static constexpr float kLargestPushBack = 2.0f;
   void step_ahead_in_long_frame();
   float stepped_ahead_ = 0;           // of this frame's forward move, what the physics steps made
   uint64_t stepped_ahead_frame_ = 0;  // the frame stepped_ahead_ belongs to

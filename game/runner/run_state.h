@@ -41,6 +41,9 @@ struct ManageritemFlags {
 namespace lanes {
 inline constexpr float kLeft = -2.5f, kMiddle = 0.0f, kRight = 2.5f;
 inline constexpr float kWidth = 2.5f;
+// Where his middle stands leaning on a side wall: the walls' inner faces are 0.9 outside the outer
+// lane centres and his capsule is 0.46 wide.
+inline constexpr float kWallLean = kRight + 0.9f - 0.46f;
 inline constexpr float kCentres[3] = {kLeft, kMiddle, kRight};
 // The nearest centre; on equal distances the earlier of -2.5, 0, 2.5 wins.
 float nearest(float x);

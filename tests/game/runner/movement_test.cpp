@@ -65,9 +65,15 @@ TEST_F(WalledRunner, OutwardSwipeFromAnOuterLaneReturnsAndTheNextSwipeActsAtOnce
     rb->set_velocity({0, 0, 0});
     seconds(0.3);
     p->start_routine(side > 0 ? p->Muvingleft() : p->Muvingright());
-    seconds(0.15);
-    // The wall holds him inside the rail.
-    EXPECT_LT(std::fabs(pos().x), 3.0f);
+    // The wall holds him inside the rail, never half in it: the physics step of 0.25 carries his
+    // capsule past the face before the solver pushes it back out.
+    float widest = 0;
+    for (int f = 0; f < 9; ++f) {
+      frames(1);
+      widest = std::max(widest, std::fabs(pos().x));
+    }
+    EXPECT_LE(widest, game::lanes::kWallLean + 1e-4f);
+    EXPECT_GT(widest, 2.9f) << "leaning on the wall";
     // The watch's twenty checks run out, and he is put back on the lane.
     seconds(0.8);
     EXPECT_NEAR(pos().x, 2.5f * side, 2e-3f);
@@ -430,4 +436,34 @@ TEST_F(RunnerFixture, DoubleTapNeedsPermissionAndNoBoardOrFlight) {
   EXPECT_EQ(p->hoverboard_requests, 1);
 }
 
+}  // namespace
+
+namespace {
+// A lane change into the back corner of a block in the next lane: the solver pushes him out along
+// the shallowest way, which near the corner is back along the track.
+TEST_F(RunnerFixture, ALaneChangeIntoABlocksCornerNeverSetsHimBack) {
+  engine::GameObject* block = engine::GameObject::create("block");
+  block->add<engine::BoxCollider>(glm::vec3(2.0f, 3, 10));
+  for (float overlap : {0.05f, 0.15f, 0.3f, 0.45f}) {
+    SCOPED_TRACE(overlap);
+    start_run();
+    place({0, 0.8f, pos().z});
+    rb->set_velocity({0, 0, 0});
+    seconds(0.3);
+    // Where he will be when he reaches the next lane, the block's back face `overlap` behind
+    // the front of his capsule.
+    const float reach = pos().z + 16 * 0.8f * (2.5f / 15) + 0.2f;
+    block->transform.set_position({2.5f, 1.5f, reach + 0.46f - overlap + 5});
+    frames(1);
+    p->start_routine(p->Muvingleft());
+    float last = pos().z, worst = 0;
+    for (int f = 0; f < 30; ++f) {
+      frames(1);
+      worst = std::max(worst, last - pos().z);
+      last = pos().z;
+    }
+    EXPECT_LE(worst, 1e-4f);
+    block->transform.set_position({0, -50, 0});
+  }
+}
 }  // namespace
