@@ -85,6 +85,8 @@ void UImanager::reset_screens(bool from_scene_start) {
     if (from_scene_start) put(yourkeytxt, d->getkey());
     put(yourkey, d->getkey());
   }
+  // A fresh scene's controller owes nothing: the last one banked its run as it went.
+  if (!from_scene_start) bank_run_coins();
   coin_ = 0;
   coinmuving = 0;
   coins_banked = 0;
@@ -244,6 +246,8 @@ void UImanager::update() {
 
 void UImanager::Geetcoin() { put(coinmain, coin_); }
 
+void UImanager::on_destroy() { bank_run_coins(); }
+
 void UImanager::on_application_pause(bool) {
   if (PlayermuvingShared::isplay && inthepanelpause::pauses) inthepanelpause::pauses->pause();
 }
@@ -274,6 +278,10 @@ void UImanager::playAgain() {
   if (GoogleAdsController* ads = GoogleAdsController::instance.get()) ads->ShowBanner();
   show(Playagainshowhide, false);
   calll = false;
+  // The shop opened from the tally closes with it: a run under the shop's cards would spend
+  // coins on taps meant for the runner.
+  CloseShop();
+  bank_run_coins();
   coin_ = 0;
   coinmuving = 0;
   coins_banked = 0;
@@ -338,10 +346,19 @@ void UImanager::restore_far_plane() {
 // Game over and revival
 
 void UImanager::bank_run_coins() {
-  managerdata* d = data();
-  if (!d) return;
-  if (coin_ > coins_banked) d->savecoin(coin_ - coins_banked);
+  if (coin_ <= coins_banked) return;
+  const int owed = coin_ - coins_banked;
   coins_banked = coin_;
+  if (managerdata* d = data()) {
+    d->savecoin(owed);
+    return;
+  }
+  // The scene going down may have taken the saved data's behaviour first; the coins still go
+  // to the store.
+  engine::Store& st = engine::store();
+  const long long sum = static_cast<long long>(st.get_int("coin")) + owed;
+  st.set_int("coin", sum > INT32_MAX ? INT32_MAX : static_cast<int>(sum));
+  st.flush();
 }
 
 void UImanager::Lost() {
@@ -481,6 +498,8 @@ Routine UImanager::playopenmenumainsocore() {
       co_return;
     }
     if (d) put(yourcoinmuving, d->getmuving());
+    // A coin the falling runner still caught after the death counts in the tally: it is paid too.
+    bank_run_coins();
     countup = start_routine(delayforcoinmuving(coinmuving, coin_));
     if (d) {
       put(yourcoin, d->Getcoin());
@@ -536,6 +555,7 @@ Routine UImanager::taptocontinuedinthenewsocore() {
   if (links::run_serial() != run) co_return;
   managerdata* d = data();
   if (d) put(yourcoinmuving, d->getmuving());
+  bank_run_coins();
   countup = start_routine(delayforcoinmuving(coinmuving, coin_));
   if (d) put(yourcoin, d->Getcoin());
   coinmuving = 0;
@@ -667,6 +687,7 @@ Routine UImanager::timed_power_up(Timed which) {
   if (*flag) {
     // A second pickup: the running clock sees its flag off at its next tick and ends, then a
     // fresh one starts from nothing.
+    const CountIn restart(clock->restarting);
     *flag = false;
     co_await wait_seconds(0.2);
     if (Playermuving* p = runner()) {
@@ -676,6 +697,10 @@ Routine UImanager::timed_power_up(Timed which) {
     start_routine(timed_power_up(which));
     co_return;
   }
+  const CountIn running(clock->ticking);
+  // The flag went off by other means (a death, a crash) and the power-up came again before the
+  // last clock's next tick: that clock must not run on beside this one and end it early.
+  const unsigned generation = ++clock->generation;
   *flag = true;
   int level = 0;
   if (managerdata* d = data()) {
@@ -704,6 +729,7 @@ Routine UImanager::timed_power_up(Timed which) {
     clock->ends_at = engine::time::now() + (ticks - counter) * kTick;
     if (*bar && epoch == slider_epoch) (*bar)->set_value((*bar)->value() + 1);
     co_await wait_seconds(kTick);
+    if (clock->generation != generation) co_return;
     if (!*flag) break;
   }
   clock->ends_at = 0;
@@ -714,6 +740,7 @@ Routine UImanager::timed_power_up(Timed which) {
 Routine UImanager::delayslideritem() {
   if (ManageritemFlags::van) {
     // A new board while riding: the old clock must not end the new ride when it stops.
+    const CountIn restart(clock_van.restarting);
     alowdelay = false;
     ManageritemFlags::van = false;
     co_await wait_seconds(0.2);
@@ -722,6 +749,9 @@ Routine UImanager::delayslideritem() {
     if (Playermuving* p = runner()) p->setalowvan(false);
     co_return;
   }
+  const CountIn running(clock_van.ticking);
+  // A ride ended by a crash and a new one begun before the old clock's next tick: as above.
+  const unsigned generation = ++clock_van.generation;
   ManageritemFlags::van = true;
   constexpr int kTicks = 300;
   show_bar(timeriteam, panelslidervan, true);
@@ -734,6 +764,7 @@ Routine UImanager::delayslideritem() {
     clock_van.ends_at = engine::time::now() + (kTicks - counter) * kTick;
     if (timeriteam && epoch == slider_epoch) timeriteam->set_value(timeriteam->value() + 1);
     co_await wait_seconds(kTick);
+    if (clock_van.generation != generation) co_return;
     if (!ManageritemFlags::van || ManageritemFlags::baylongcoin) break;
   }
   clock_van.ends_at = 0;

@@ -102,6 +102,20 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   // included), kept by the timers for the trace and the dump; 0 while none runs.
   struct PowerUpClock {
     double ends_at = 0;
+    // Routines of this power-up counting ticks, and restarts waiting out their 0.2 s: what the
+    // trace shows of them, so a clock running on with its flag off is seen.
+    int ticking = 0, restarting = 0;
+    // The newest routine of this clock: one that finds itself no longer the newest leaves bar,
+    // flag and effect to it.
+    unsigned generation = 0;
+  };
+  // Counts a routine in for as long as its frame lives, however it ends.
+  struct CountIn {
+    int& n;
+    explicit CountIn(int& c) : n(c) { ++n; }
+    ~CountIn() { --n; }
+    CountIn(const CountIn&) = delete;
+    CountIn& operator=(const CountIn&) = delete;
   };
   PowerUpClock clock_van, clock_hut, clock_x2, clock_gun, clock_giay, clock_bay;
   bool buyitemboxintheshop = false;
@@ -124,6 +138,9 @@ class UImanager : public engine::Behaviour, public UImanagerShared {
   void start() override;
   void update() override;
   void on_application_pause(bool paused) override;
+  // The scene going (home) or the game ending (quit, the back key, the window closed) ends the
+  // run too: its coins not yet banked are banked now.
+  void on_destroy() override;
 
   // Screens and the run (bound to buttons).
   void SetingInStart();
