@@ -161,6 +161,29 @@ nlohmann::json stock() {
     out["hoverboards"] = d->getvan();
     out["headstarts"] = d->GetFly();
     out["keys"] = d->getkey();
+    // The rest of the saved counts, so a soak sees every one of them.
+    out["coins"] = d->Getcoin();
+    out["best_score"] = d->getmuving();
+    out["magnet_level"] = d->GetDataItemMagnet();
+    out["x2_level"] = d->GetDataItemX2();
+    out["sneakers_level"] = d->GetDataItemGiay();
+    out["headstart_level"] = d->GetDataItemFly();
+  }
+  return out;
+}
+
+// The timed power-ups' routines alive, flag on or not: [counting ticks, waiting in a restart].
+nlohmann::json timers() {
+  nlohmann::json out = nlohmann::json::object();
+  const UImanager* ui = UImanager::uimanager.get();
+  if (!ui) return out;
+  const std::pair<const char*, const UImanager::PowerUpClock*> clocks[] = {{"van", &ui->clock_van},
+                                                                           {"hutcoin", &ui->clock_hut},
+                                                                           {"x2coin", &ui->clock_x2},
+                                                                           {"gun", &ui->clock_gun},
+                                                                           {"giay", &ui->clock_giay}};
+  for (const auto& [name, c] : clocks) {
+    if (c->ticking || c->restarting) out[name] = {c->ticking, c->restarting};
   }
   return out;
 }
@@ -168,6 +191,7 @@ nlohmann::json stock() {
 void add_coins_and_powerups(nlohmann::json& out) {
   out["coins"] = UImanagerShared::coin_;
   out["powerups"] = powerups_on();
+  out["timers"] = timers();
   out["stock"] = stock();
 }
 
@@ -239,6 +263,7 @@ void trace_state(nlohmann::json& out) {
   out["isplay"] = PlayermuvingShared::isplay;
   // How often the world has moved back so far: z goes down at these frames and at no others.
   out["recentred"] = engine::world_shift_count();
+  out["speed"] = PlayermuvingShared::speedmuving;
   engine::Renderer* rr = engine::Renderer::find();
   engine::Camera* cam = rr ? rr->main_camera() : nullptr;
   if (Playermuving* p = PlayermuvingShared::player.get()) {
