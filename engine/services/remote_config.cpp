@@ -38,6 +38,21 @@ std::string ConfigValue::string_value() const {
   return raw.dump();
 }
 
+ConfigReply parse_config_reply(std::string_view body) {
+  ConfigReply r;
+  try {
+    nlohmann::json v = nlohmann::json::parse(body);
+    if (v.is_object()) {
+      r.values = std::move(v);
+    } else {
+      r.problem = std::string("expected an object, found ") + v.type_name();
+    }
+  } catch (const nlohmann::json::exception& e) {  // syntax, and numbers out of range
+    r.problem = std::string("malformed JSON: ") + e.what();
+  }
+  return r;
+}
+
 HttpRemoteConfig::HttpRemoteConfig(Services& services, std::string url) : services_(services), url_(std::move(url)) {}
 
 void HttpRemoteConfig::check_dependencies(std::function<void(int)> done) {
@@ -62,12 +77,9 @@ void HttpRemoteConfig::fetch(double, std::function<void(TaskEnd)> done) {
     nlohmann::json values;
     std::string problem;
     if (http.ok) {
-      try {
-        values = nlohmann::json::parse(http.body);
-        if (!values.is_object()) problem = std::string("expected an object, found ") + values.type_name();
-      } catch (const nlohmann::json::exception& e) {  // syntax, and numbers out of range
-        problem = std::string("malformed JSON: ") + e.what();
-      }
+      ConfigReply reply = parse_config_reply(http.body);
+      values = std::move(reply.values);
+      problem = std::move(reply.problem);
     }
     if (!http.ok || !problem.empty()) {
       const std::string why = http.ok ? problem : http.error;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,14 @@ struct ConfigValue {
   int64_t long_value() const;
   std::string string_value() const;
 };
+
+// A reply's body as the service reads it: a JSON object of values, or why it is none (empty when
+// it is one). Bodies come from outside: nothing in one may end the game.
+struct ConfigReply {
+  nlohmann::json values = nlohmann::json::object();
+  std::string problem;
+};
+ConfigReply parse_config_reply(std::string_view body);
 
 class RemoteConfig {
  public:
