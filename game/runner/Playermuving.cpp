@@ -213,9 +213,11 @@ void Playermuving::watch_held_back(float dt, float ahead) {
 // end, a ramp, a train's corner met in a lane change) that has him jump back along the track by up
 // to a few tenths, which the player sees as a jerk. Held against a face he may be (this frame's
 // step undone, so he stands still), pushed farther back he is not. A move back of more than a
-// couple of units is no push but a move of the world or of the game, and stands.
+// couple of units is no push but a move of the world or of the game, and stands. Flying or on the
+// board nothing counts him held back, and only the solver keeps him out of a face he meets head-on:
+// its pushes are left whole there, or he would sink into the face a little each frame.
 void Playermuving::hold_off_push_back(float step) {
-  if (!z_frame_end_valid_) return;
+  if (!z_frame_end_valid_ || van || baycoin || baylongcoin) return;
   engine::Transform& t = transform();
   vec3 p = t.position();
   // Where this frame's step then ends is where the last frame ended, and no farther back.
