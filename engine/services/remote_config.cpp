@@ -40,9 +40,19 @@ std::string ConfigValue::string_value() const {
 
 ConfigReply parse_config_reply(std::string_view body) {
   ConfigReply r;
+  // Copying, comparing and writing out a value recurse into it: a reply of brackets nested tens of
+  // thousands deep would run the main thread out of stack. Configuration values are shallow.
+  constexpr int kDeepest = 32;
+  bool too_deep = false;
+  const auto watch = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    too_deep |= depth > kDeepest;
+    return true;
+  };
   try {
-    nlohmann::json v = nlohmann::json::parse(body);
-    if (v.is_object()) {
+    nlohmann::json v = nlohmann::json::parse(body, watch);
+    if (too_deep) {
+      r.problem = "values nested deeper than " + std::to_string(kDeepest) + " levels";
+    } else if (v.is_object()) {
       r.values = std::move(v);
     } else {
       r.problem = std::string("expected an object, found ") + v.type_name();
