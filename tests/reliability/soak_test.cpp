@@ -79,6 +79,7 @@ constexpr double kFrameSlack = 0.025;
 // The frame step undoes a push back; a runner held against a face stands still for a moment,
 // until that counts as a crash (0.15 s), and a death stops him.
 constexpr double kLongestStand = 0.3;
+constexpr double kLargestFlyingPush = 0.5;
 // Coins reach the store only from a run's end, a mystery box (500 or 1000) and a coin pack.
 constexpr int kBoxPrizes[] = {500, 1000};
 constexpr int kCoinPacks[] = {15000, 65000, 165000, 275000, 725000, 1600000};
@@ -108,6 +109,7 @@ class Checker {
   }
 
   double largest_stand() const { return largest_stand_; }
+  double largest_back() const { return largest_back_; }
   int runs_banked() const { return runs_banked_; }
   int64_t coins_banked() const { return coins_banked_; }
 
@@ -134,8 +136,17 @@ class Checker {
       const double x = j.at("runner").at("x").get<double>(), z = j.at("runner").at("z").get<double>();
       if (std::abs(x) > game::lanes::kWallLean + 1e-4) return fail("off the track at x " + std::to_string(x));
       if (was_on_ && shifts == shifts_) {
-        // Float z near 30 000 keeps steps of 0.002.
-        if (z < last_z_ - 2e-3) return fail("went back from z " + std::to_string(last_z_) + " to " + std::to_string(z));
+        // Float z near 30 000 keeps steps of 0.002. Flying or on the board only the solver keeps
+        // him out of a face met head-on, and its push-out stands whole: a few tenths at most.
+        const json& flags = j.value("flags", json::array());
+        bool flown = false;
+        for (const char* f : {"van", "baycoin", "baylongcoin"})
+          flown |= std::find(flags.begin(), flags.end(), f) != flags.end();
+        const double allowed = flown || flown_ ? kLargestFlyingPush : 2e-3;
+        flown_ = flown;
+        largest_back_ = std::max(largest_back_, last_z_ - z);
+        if (z < last_z_ - allowed)
+          return fail("went back from z " + std::to_string(last_z_) + " to " + std::to_string(z));
         const bool moving = j.value("time_scale", 0.0) > 0 && j.value("speed", 0.0) > 0;
         stand_ = moving && z - last_z_ < 1e-3 ? stand_ + dt : 0;
         largest_stand_ = std::max(largest_stand_, stand_);
@@ -258,6 +269,8 @@ class Checker {
   double time_ = 0;
   bool was_on_ = false;
   double last_z_ = 0, stand_ = 0, largest_stand_ = 0;
+  bool flown_ = false;  // the frame before was flown or ridden
+  double largest_back_ = 0;
   int64_t shifts_ = 0;
   std::map<std::string, Spell> off_;
   std::optional<int64_t> saved_;
@@ -339,9 +352,11 @@ TEST(Soak, RestlessPlayHoldsEveryFrame) {
     segments.push_back(std::move(s));
   }
   EXPECT_EQ(played, frames) << "seed " << seed;
-  std::printf("seed %llu: %lld frames in %zu starts, %d runs banked (%lld coins), longest stand %.3f s\n",
-              static_cast<unsigned long long>(seed), static_cast<long long>(played), segments.size(),
-              check.runs_banked(), static_cast<long long>(check.coins_banked()), check.largest_stand());
+  std::printf(
+      "seed %llu: %lld frames in %zu starts, %d runs banked (%lld coins), longest stand %.3f s, largest step back %.3f "
+      "(flown or ridden)\n",
+      static_cast<unsigned long long>(seed), static_cast<long long>(played), segments.size(), check.runs_banked(),
+      static_cast<long long>(check.coins_banked()), check.largest_stand(), check.largest_back());
 
 #if !defined(__SANITIZE_ADDRESS__)
   // Steady play holds its memory: the end of the longest start against a third of the way into it
