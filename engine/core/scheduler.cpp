@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 
@@ -29,12 +31,23 @@ std::array<ClassCount, kClasses>& class_counts() {
   return counts;
 }
 constexpr std::size_t kMinSpare = 8;
+// Where new frames are cut from: a frame size first used in play (a power-up's routine, say)
+// comes from this reserve instead of the heap.
+BlockPool& frame_memory() {
+  static BlockPool* p = new BlockPool("routine frames", std::size_t{256} << 10);
+  return *p;
+}
+void* new_frame(std::size_t size) {
+  void* p = frame_memory().take(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
 }  // namespace
 
 void* routine_alloc(std::size_t size) {
   ++g_live_frames;
   const std::size_t cls = (size + kGrain - 1) / kGrain;
-  if (cls >= kClasses) return ::operator new(size);
+  if (cls >= kClasses) return new_frame(size);
   ClassCount& c = class_counts()[cls];
   if (++c.live > c.peak) c.peak = c.live;
   auto& head = free_lists()[cls];
@@ -44,14 +57,14 @@ void* routine_alloc(std::size_t size) {
     --c.spare;
     return n;
   }
-  return ::operator new(cls* kGrain);
+  return new_frame(cls * kGrain);
 }
 
 void routine_free(void* p, std::size_t size) {
   --g_live_frames;
   const std::size_t cls = (size + kGrain - 1) / kGrain;
   if (cls >= kClasses) {
-    ::operator delete(p);
+    frame_memory().give_back(p);
     return;
   }
   ClassCount& c = class_counts()[cls];
@@ -68,7 +81,7 @@ void reserve_routine_frames() {
     if (c.peak == 0) continue;
     const std::size_t want = std::max(c.peak, kMinSpare);
     while (c.spare < want) {
-      auto* n = static_cast<FreeNode*>(::operator new(cls* kGrain));
+      auto* n = static_cast<FreeNode*>(new_frame(cls * kGrain));
       n->next = free_lists()[cls];
       free_lists()[cls] = n;
       ++c.spare;

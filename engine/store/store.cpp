@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,11 @@
 namespace fs = std::filesystem;
 
 namespace engine {
+namespace detail {
+// Whether SQLite's memory comes from the engine's block pool (sqlite_memory.cpp).
+bool sqlite_memory_pooled();
+}  // namespace detail
+
 namespace {
 
 // The files SQLite may keep beside the database. They belong to the database they sit next to,
@@ -88,8 +94,17 @@ Store& store() {
 }
 
 bool Store::open(const std::string& path) {
+  [[maybe_unused]] static const bool pooled = [] {
+    const bool ok = detail::sqlite_memory_pooled();
+    if (!ok) log::info("saved progress: SQLite was set up before the game and keeps its own allocator");
+    return ok;
+  }();
   close();
   path_ = path;
+  backup_ = backup_path(path);
+  backup_fresh_ = backup_ + "-new";
+  folder_ = fs::path(backup_).parent_path().string();
+  if (folder_.empty()) folder_ = ".";
   if (path.empty()) {
     log::error("no folder for the saved progress; progress is kept in memory only this session");
     return false;
@@ -322,6 +337,9 @@ bool Store::prepare_statements() {
       {&put_, "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)"},
       {&erase_, "DELETE FROM kv WHERE key = ?1"},
       {&erase_all_, "DELETE FROM kv"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
   };
   for (const Entry& e : entries) {
     int rc = sqlite3_prepare_v3(db_, e.sql, -1, SQLITE_PREPARE_PERSISTENT, e.stmt, nullptr);
@@ -334,7 +352,7 @@ bool Store::prepare_statements() {
 }
 
 void Store::release_db() {
-  for (sqlite3_stmt** stmt : {&put_, &erase_, &erase_all_}) {
+  for (sqlite3_stmt** stmt : {&put_, &erase_, &erase_all_, &begin_, &commit_, &rollback_}) {
     sqlite3_finalize(*stmt);
     *stmt = nullptr;
   }
@@ -555,15 +573,19 @@ bool Store::restore_backup(const std::string& path) {
 // the old copy, so a crash at any point leaves one whole copy.
 void Store::make_backup() {
   if (!db_) return;
-  const std::string copy = backup_path(path_), fresh = copy + "-new";
-  std::error_code ec;
-  if (fs::is_symlink(copy, ec) || fs::is_symlink(fresh, ec)) {
-    log::warn("saved progress: {} is a symbolic link; no copy kept", fs::is_symlink(copy, ec) ? copy : fresh);
+  const std::string& copy = backup_;
+  const std::string& fresh = backup_fresh_;
+  auto is_link = [](const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  };
+  if (is_link(copy) || is_link(fresh)) {
+    log::warn("saved progress: {} is a symbolic link; no copy kept", is_link(copy) ? copy : fresh);
     backed_up_ = true;
     last_backup_ = Clock::now();
     return;
   }
-  fs::remove(fresh, ec);
+  ::unlink(fresh.c_str());
   sqlite3* dst = nullptr;
   int rc =
       sqlite3_open_v2(fresh.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -579,30 +601,29 @@ void Store::make_backup() {
       rc = rc == SQLITE_DONE ? fin : rc;
     }
   }
-  std::string verdict;
   if (rc == SQLITE_OK) {
     sqlite3_stmt* check = nullptr;
+    bool ok = false;
     if (sqlite3_prepare_v2(dst, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
         sqlite3_step(check) == SQLITE_ROW) {
       const unsigned char* t = sqlite3_column_text(check, 0);
-      verdict = t ? reinterpret_cast<const char*>(t) : "";
+      ok = t && std::strcmp(reinterpret_cast<const char*>(t), "ok") == 0;
     }
     sqlite3_finalize(check);
-    if (verdict != "ok") rc = SQLITE_CORRUPT;
+    if (!ok) rc = SQLITE_CORRUPT;
   }
   if (dst) sqlite3_close_v2(dst);
   if (rc == SQLITE_OK && std::rename(fresh.c_str(), copy.c_str()) != 0) rc = SQLITE_IOERR;
   if (rc == SQLITE_OK) {
     // The rename is only durable once the folder is synced.
-    const std::string dir = fs::path(copy).parent_path().string();
-    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
       fsync(dfd);
       ::close(dfd);
     }
   } else {
     log::warn("saved progress: could not refresh the last good copy {} ({})", copy, sqlite3_errstr(rc));
-    fs::remove(fresh, ec);
+    ::unlink(fresh.c_str());
   }
   backed_up_ = true;
   flushed_since_backup_ = false;
@@ -637,9 +658,26 @@ std::vector<std::string> Store::keys() const {
   return out;
 }
 
+std::optional<Store::Value>& Store::pending_entry(const std::string& key) {
+  auto it = pending_.find(key);
+  if (it != pending_.end()) return it->second;
+  if (spare_.empty()) return pending_[key];
+  Pending::node_type node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = key;
+  node.mapped().reset();
+  return pending_.insert(std::move(node)).position->second;
+}
+
+void Store::forget_pending() {
+  const size_t entries = spare_.size() + pending_.size();
+  if (spare_.capacity() < entries) spare_.reserve(std::max<size_t>(64, 2 * entries));
+  while (!pending_.empty()) spare_.push_back(pending_.extract(pending_.begin()));
+}
+
 void Store::set_int(const std::string& key, int value) {
   values_[key] = value;
-  pending_[key] = Value(value);
+  pending_entry(key) = Value(value);
 }
 
 bool Store::set_string(const std::string& key, std::string value) {
@@ -648,18 +686,18 @@ bool Store::set_string(const std::string& key, std::string value) {
     return false;
   }
   values_[key] = value;
-  pending_[key] = Value(std::move(value));
+  pending_entry(key) = Value(std::move(value));
   return true;
 }
 
 void Store::delete_key(const std::string& key) {
   values_.erase(key);
-  pending_[key] = std::nullopt;
+  pending_entry(key) = std::nullopt;
 }
 
 void Store::delete_all() {
   values_.clear();
-  pending_.clear();
+  forget_pending();
   clear_pending_ = true;
 }
 
@@ -690,7 +728,7 @@ bool Store::flush() {
     return sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
   };
 
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  int rc = run(begin_);
   if (rc == SQLITE_OK && clear_pending_) rc = run(erase_all_);
   for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
     const auto& [key, change] = *it;
@@ -709,7 +747,7 @@ bool Store::flush() {
     }
     if (rc == SQLITE_OK) rc = run(put_);
   }
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = run(commit_);
   if (rc != SQLITE_OK) {
     // Once per streak: a full disk would otherwise log at every coin.
     if (!failing_) {
@@ -720,12 +758,12 @@ bool Store::flush() {
     failing_ = true;
     next_retry_ =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(retry_seconds_));
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db_)) run(rollback_);
     return false;
   }
   if (report_fd_ >= 0) report("done " + std::to_string(number));
   const size_t saved = pending_.size();
-  pending_.clear();
+  forget_pending();
   clear_pending_ = false;
   if (failing_) recovered(saved);
   flushed_since_backup_ = true;

@@ -127,16 +127,28 @@ class Store : public Subsystem {
   bool move_aside(const std::string& path);
 
   std::string path_;
+  // The last good copy's paths, made once per open: a copy in the middle of a run builds no
+  // text.
+  std::string backup_, backup_fresh_, folder_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* erase_all_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
 
   // What reads see: the saved values with every pending change applied.
   std::map<std::string, Value> values_;
   // Changes since the last flush; an empty optional is a deletion. `clear_pending_` means the
   // whole table goes before these are applied.
-  std::map<std::string, std::optional<Value>> pending_;
+  using Pending = std::map<std::string, std::optional<Value>>;
+  Pending pending_;
+  // Entries of flushed changes, kept for the next ones: a save in the middle of a run then
+  // allocates nothing.
+  std::vector<Pending::node_type> spare_;
+  std::optional<Value>& pending_entry(const std::string& key);
+  void forget_pending();
   bool clear_pending_ = false;
   // Why the last attach failed, for the log.
   std::string problem_;

@@ -233,6 +233,33 @@ TEST_F(StoreTest, DeletionsPersistOnceFlushed) {
   EXPECT_EQ(s.get_int("fresh"), 5);
 }
 
+TEST_F(StoreTest, LaterChangesAfterAFlushCarryNothingOfTheEarlierOnes) {
+  // The entries of flushed changes are used again for later ones: none may bring back its old
+  // key or value.
+  {
+    Store s;
+    ASSERT_TRUE(s.open(path_));
+    s.set_string("a key long enough to live on the heap", "a text long enough to live on the heap too");
+    s.set_int("a", 1);
+    s.set_int("z", 26);
+    ASSERT_TRUE(s.flush());
+    s.set_int("b", 2);
+    s.delete_key("a");
+    s.set_string("c", "three");
+    ASSERT_TRUE(s.flush());
+    s.set_int("z", 27);
+    ASSERT_TRUE(s.flush());
+  }
+  Store s;
+  ASSERT_TRUE(s.open(path_));
+  EXPECT_EQ(s.keys(), (std::vector<std::string>{"a key long enough to live on the heap", "b", "c", "z"}));
+  EXPECT_EQ(s.get_string("a key long enough to live on the heap"), "a text long enough to live on the heap too");
+  EXPECT_TRUE(s.is_int("b"));
+  EXPECT_EQ(s.get_int("b"), 2);
+  EXPECT_EQ(s.get_string("c"), "three");
+  EXPECT_EQ(s.get_int("z"), 27);
+}
+
 TEST_F(StoreTest, KeysAreSortedAcrossSavedAndPending) {
   Store s;
   ASSERT_TRUE(s.open(path_));
