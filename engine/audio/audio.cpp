@@ -39,6 +39,9 @@ const char* to_string(AudioOutput o) {
 Audio::Audio(AudioOutput wanted, std::string device_name)
     : wanted_(wanted), device_name_(std::move(device_name)), serial_(g_next_serial++) {
   live_audio().push_back(this);
+  // Room for every sound of a busy level: a sound played in a run allocates nothing.
+  sources_.reserve(256);
+  free_sources_.reserve(256);
   bool ok = true;
   if (wanted_ == AudioOutput::device) ok = open_device();
   if (wanted_ == AudioOutput::loopback) ok = open_loopback();

@@ -17,6 +17,8 @@ Engine::Engine(EngineConfig cfg) : cfg_(cfg), random_(cfg_.seed), width_(cfg_.wi
   if (g_engine) log::error("a second engine was created while one is running; the newest one is current");
   g_engine = this;
   Scheduler::set_active(&scheduler_);
+  // Room for a busy moment's timers (a sparkle and a few power-up timers per coin taken).
+  timers_.reserve(256);
 }
 
 Engine::~Engine() {

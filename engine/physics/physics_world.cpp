@@ -116,9 +116,11 @@ PhysicsWorld::PhysicsWorld() : bt_((detail::bullet_memory_pooled(), std::make_un
   for (auto* list : {&dirty_, &scratch_, &reattach_}) list->reserve(kRoom / 4);
   pending_bodies_.reserve(kRoom / 4);
   bodies_.reserve(kRoom / 4);
-  touching_.reserve(kRoom / 2);
-  next_.reserve(kRoom / 2);
-  queue_.reserve(kRoom);
+  // The pair lists' room is over three times the most pairs seen in a step of the 5-minute benchmark
+  // (about 590, a magnet pulling a row of coins past a train); untouched, it costs no memory.
+  touching_.reserve(2 * kRoom);
+  next_.reserve(2 * kRoom);
+  queue_.reserve(2 * kRoom);
 
   // Colliders made before the world existed join it now.
   if (Engine* e = Engine::current()) {
@@ -748,6 +750,7 @@ void PhysicsWorld::collect_pairs() {
   btCollisionDispatcher& d = bt_->dispatcher;
   const int manifolds = d.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) collect_manifold(d.getManifoldByIndexInternal(i));
+  stats_.most_pairs = std::max(stats_.most_pairs, next_.size());
   auto velocity = [](const Collider* c) { return c->body_ ? c->body_->step_velocity_ : glm::vec3(0.0f); };
   auto dynamic = [](const Collider* c) { return c->body_ && !c->body_->kinematic_; };
   next_.erase(std::remove_if(next_.begin(), next_.end(),
@@ -790,6 +793,7 @@ void PhysicsWorld::queue_events() {
       q.pair.point_count = 0;
     }
   }
+  stats_.most_events = std::max(stats_.most_events, queue_.size());
   touching_.swap(next_);
 }
 

@@ -34,6 +34,8 @@ class PhysicsWorld : public Subsystem, public WorldShiftListener {
     size_t static_pose_updates = 0;  // static colliders re-placed in the last step
     size_t broadphase_pairs = 0;     // pairs Bullet looks at closely
     size_t touching_pairs = 0;
+    size_t most_pairs = 0;  // the most pairs reported in one step so far (their lists' room)
+    size_t most_events = 0;
   };
 
   PhysicsWorld();

@@ -15,7 +15,12 @@ namespace engine {
 using detail::to_bt;
 using detail::to_glm;
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() {
+  // Room for its colliders from the start (a pooled copy is built at the level's load): a body
+  // first shown in play allocates nothing to join the world.
+  children_.reserve(8);
+  followers_.reserve(8);
+}
 
 Rigidbody::~Rigidbody() {
   if (world_) world_->body_gone(this);

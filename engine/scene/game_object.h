@@ -43,6 +43,9 @@ class GameObject : public Object {
   void set_parent(GameObject* p, bool keep_world = true);
   const std::vector<GameObject*>& children() const { return children_; }
   size_t child_count() const { return children_.size(); }
+  // Room for `n` children, for an object that things are parented to in play (the runner's
+  // sparkles): parenting them then allocates nothing.
+  void reserve_children(size_t n) { children_.reserve(n); }
   GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   // A direct child by name, inactive ones included; "a/b" walks a path.
   GameObject* find_child(std::string_view path) const;

@@ -134,6 +134,11 @@ std::array<LaneView, 3> look(const std::vector<Seen>& seen, const glm::vec3& run
   // Kept from call to call: the player looks every frame and must not allocate to do it.
   thread_local std::vector<Hit> hits;
   thread_local std::vector<const Seen*> ramps, roofs;
+  if (ramps.capacity() == 0) {
+    hits.reserve(256);
+    ramps.reserve(256);
+    roofs.reserve(256);
+  }
   for (int l = 0; l < 3; ++l) {
     const float cx = lanes::kCentres[l];
     LaneView& lane = v[static_cast<size_t>(l)];

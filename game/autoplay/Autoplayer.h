@@ -85,9 +85,17 @@ class Autoplayer : public engine::Autoplayer, public engine::WorldShiftListener 
 
  private:
   void gather(engine::Engine& eng, const glm::vec3& runner);
+  // The lists keep their room from the start: the built-in player plays like part of the game,
+  // and allocates nothing once a run is under way.
+  template <class T>
+  static std::vector<T> reserved(size_t n) {
+    std::vector<T> v;
+    v.reserve(n);
+    return v;
+  }
   void swipe(engine::Engine& eng, Move m);
 
-  std::vector<Seen> seen_;
+  std::vector<Seen> seen_ = reserved<Seen>(512);
   std::vector<glm::vec3> gesture_;  // pointer positions still to come, one per frame
   int gesture_step_ = 0;
   int cooldown_ = 0;

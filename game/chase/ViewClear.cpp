@@ -60,7 +60,12 @@ engine::MeshRenderer* ViewClear::first_blocking(const glm::vec3& eye, const Play
   return hits.empty() ? nullptr : hits.front().renderer;
 }
 
-void ViewClear::awake() { camera_ = game_object()->get<engine::Camera>(); }
+void ViewClear::awake() {
+  camera_ = game_object()->get<engine::Camera>();
+  // Room for a crowded view from the start: a frame in a run allocates nothing.
+  cut_.reserve(64);
+  faded_.reserve(64);
+}
 
 void ViewClear::on_disable() { restore_all(); }
 

@@ -29,7 +29,11 @@ using glm::vec3;
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
-void Playermuving::awake() { setup(); }
+void Playermuving::awake() {
+  // Every coin's sparkle rides on him for a moment; with a magnet a whole row at once.
+  game_object()->reserve_children(64);
+  setup();
+}
 
 void Playermuving::setup() {
   setTranformitem();
