@@ -85,6 +85,15 @@ inline bool hooks_see_every_path() {
     kept = std::realloc(nullptr, 16);
     std::free(kept);
   });
+  sees([] {
+    kept = std::aligned_alloc(64, 64);
+    std::free(kept);
+  });
+  sees([] {
+    void* p = nullptr;
+    if (posix_memalign(&p, 64, 64) == 0) kept = p;
+    std::free(kept);
+  });
   return ok;
 }
 

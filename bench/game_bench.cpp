@@ -28,6 +28,7 @@
 #include "bench/alloc_count.h"
 #include "bench/whole_game.h"
 #include "engine/audio/audio.h"
+#include "engine/core/block_pool.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
@@ -120,15 +121,19 @@ int main(int argc, char** argv) {
   std::vector<double> cost, physics, updates;
   uint64_t frames = 0, allocs_steady = 0, steady_frames = 0;
   const double warm_until = 30.0;  // game seconds before allocations count as steady play
-  if (!bench::hooks_see_every_path()) std::printf("warning: the allocation hooks miss some allocations\n");
+  const bool hooks_ok = bench::hooks_see_every_path();
+  if (!hooks_ok) std::printf("FAIL: the allocation hooks miss some allocations; the count below is not the whole\n");
   cost.reserve(20000);
   physics.reserve(20000);
   updates.reserve(20000);
   bool tracing = false;
   while (eng.time().time < seconds) {
-    if (trace > 0 && !tracing && game::PlayermuvingShared::isplay && eng.time().time > warm_until) {
+    // Traced are the frames past the warm-up; those that did not count as steady play (the
+    // menus between runs) are marked so after their traces.
+    if (trace > 0 && eng.time().time > warm_until) {
+      if (!tracing) bench::trace_allocations(trace);
       tracing = true;
-      bench::trace_allocations(trace);
+      bench::g_trace_left.store(trace);
     }
     // The built-in player's own work counts too: it plays like a part of the game.
     const uint64_t a0 = bench::allocations();
@@ -137,7 +142,15 @@ int main(int argc, char** argv) {
     eng.frame(dt);
     const double total = since(t0);
     const uint64_t a1 = bench::allocations();
+    if (tracing) {
+      trace = std::max(0, bench::g_trace_left.exchange(0));
+    }
     ++frames;
+    if (tracing && a1 > a0 && !game::PlayermuvingShared::isplay) {
+      static const char kNotCounted[] = "---- the allocations above were in a frame that is not steady play\n";
+      ssize_t ignored = write(2, kNotCounted, sizeof kNotCounted - 1);
+      (void)ignored;
+    }
     if (!game::PlayermuvingShared::isplay) continue;
     cost.push_back(total);
     physics.push_back(probe.stepped ? std::chrono::duration<double>(probe.physics_done - probe.begin).count() : 0.0);
@@ -170,10 +183,21 @@ int main(int argc, char** argv) {
               steady_frames ? static_cast<double>(allocs_steady) / static_cast<double>(steady_frames) : 0.0,
               static_cast<unsigned long long>(allocs_steady), static_cast<unsigned long long>(steady_frames));
   std::printf("peak memory: %.1f MB\n", static_cast<double>(bench::peak_rss_kb()) / 1024.0);
+  // The libraries' block pools: how much of each reserve a run used, and whether any ran out.
+  for (int i = 0; i < engine::BlockPool::pool_count(); ++i) {
+    const engine::BlockPool::Stats st = engine::BlockPool::pool(i)->stats();
+    std::printf(
+        "block pool %s: %.0f of %.0f KB reserved cut into blocks, at most %.0f KB in use, %zu extra pieces, %zu too "
+        "large\n",
+        st.name, static_cast<double>(st.cut) / 1024.0, static_cast<double>(st.reserved) / 1024.0,
+        static_cast<double>(st.peak_in_use) / 1024.0, st.extra_pieces, st.direct);
+  }
   if (const engine::PhysicsWorld* w = engine::physics()) {
     const engine::PhysicsWorld::Stats st = w->stats();
-    std::printf("physics at the end: %zu objects (%zu active), %zu pairs looked at closely, %zu touching\n", st.objects,
-                st.active_objects, st.broadphase_pairs, st.touching_pairs);
+    std::printf(
+        "physics at the end: %zu objects (%zu active), %zu pairs looked at closely, %zu touching; at most %zu pairs "
+        "touching and %zu contact events in a step\n",
+        st.objects, st.active_objects, st.broadphase_pairs, st.touching_pairs, st.most_pairs, st.most_events);
   }
   // How far each pool grew: what a run needs of each, and so what the level makes at its load.
   std::vector<std::string> pooled = {game::level::coins::kCoin, game::level::coins::kSparkle};
@@ -184,5 +208,12 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   std::filesystem::remove_all(data);
+  // A frame of steady play that allocates is a fault to find (--trace-allocations), not noise.
+  if (allocs_steady > 0 || !hooks_ok) {
+    std::printf("FAIL: steady play allocated from the heap %llu times (target 0)\n",
+                static_cast<unsigned long long>(allocs_steady));
+    return 1;
+  }
+  std::printf("ok: no heap allocation in %llu frames of steady play\n", static_cast<unsigned long long>(steady_frames));
   return 0;
 }
