@@ -833,7 +833,7 @@ void PhysicsWorld::deliver(const Queued& q) {
       for (size_t k = 0; k < r->components().size(); ++k) {
         // A handler may hide or destroy what comes after it in this dispatch.
         if (!r->active_in_hierarchy() || r->destroying() || !live(self) || !live(other)) break;
-        auto* beh = dynamic_cast<Behaviour*>(r->components()[k].get());
+        Behaviour* beh = r->components()[k]->as_behaviour();
         if (!beh) continue;
         switch (q.event) {
           case Event::trigger_exit:

@@ -70,13 +70,15 @@ void line_hits(const glm::vec3& from, const glm::vec3& to, std::vector<LineHit>&
   if (len <= 0) return;
   const glm::vec3 mid = (from + to) * 0.5f;
   for (MeshRenderer* r : rr->mesh_renderers()) {
-    if (!drawn(*r) || (skip && skip(*r))) continue;
+    if (!drawn(*r)) continue;
     const Mesh& m = *r->mesh;
     const glm::mat4 world = r->world_matrix();
-    // Cheap reject: the mesh's bounding sphere against the segment's.
+    // Cheap reject: the mesh's bounding sphere against the segment's. The caller's filter (which
+    // may walk the object's parents) only for what is near the line at all.
     const glm::vec3 c = glm::vec3(world * glm::vec4(m.bounds().center(), 1.0f));
     const float radius = m.bounds().radius() * max_scale(world);
     if (glm::length(c - mid) > radius + len * 0.5f) continue;
+    if (skip && skip(*r)) continue;
     const glm::mat4 inv = glm::inverse(world);
     const glm::vec3 p = glm::vec3(inv * glm::vec4(from, 1.0f));
     const glm::vec3 d = glm::vec3(inv * glm::vec4(to, 1.0f)) - p;

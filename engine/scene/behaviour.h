@@ -14,6 +14,7 @@ class GameObject;
 
 class Behaviour : public Component {
  public:
+  Behaviour() { set_behaviour(this); }
   ~Behaviour() override = default;
 
   // Lifecycle, in the order the engine calls it.

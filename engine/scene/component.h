@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 
 // Something attached to an object: a behaviour, a collider, a mesh, a widget...
@@ -18,9 +19,17 @@ class Component : public Object {
   virtual void on_activated() {}
   virtual void on_deactivated() {}
 
+  // The component as a behaviour, or null: what the contact events are handed to, found
+  // without a dynamic_cast on every component of every receiver at every event.
+  Behaviour* as_behaviour() const { return behaviour_; }
+
+ protected:
+  void set_behaviour(Behaviour* b) { behaviour_ = b; }
+
  private:
   friend class GameObject;
   GameObject* owner_ = nullptr;
+  Behaviour* behaviour_ = nullptr;
 };
 
 }  // namespace engine

@@ -82,7 +82,6 @@ void ViewClear::cut_by_lens(const engine::Camera& cam, float aspect, float margi
       const glm::vec3 c = glm::vec3(world * glm::vec4(m.bounds().center(), 1.0f));
       if (glm::length(c - centre) > m.bounds().radius() * max_scale(world) + box_radius) continue;
     }
-    if (!is_scenery(*r)) continue;
     const glm::mat4 to_box = world_to_box * world;
     // The box in the mesh's own frame, as bounds to pass over the triangles far from it.
     const glm::mat4 from_box = glm::inverse(to_box);
@@ -95,6 +94,8 @@ void ViewClear::cut_by_lens(const engine::Camera& cam, float aspect, float margi
     }
     const engine::Bounds& mb = m.bounds();
     if (glm::any(glm::greaterThan(lo, mb.max)) || glm::any(glm::lessThan(hi, mb.min))) continue;
+    // Whose piece it is (a walk up its parents) only for what reaches the box.
+    if (!is_scenery(*r)) continue;
     const auto& v = m.vertices();
     const auto& idx = m.indices();
     bool cut = false;

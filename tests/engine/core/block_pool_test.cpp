@@ -11,7 +11,7 @@
 using engine::BlockPool;
 
 TEST(BlockPool, BlocksHoldWhatWasAskedAlignedAndAreHandedOutAgain) {
-  BlockPool pool("test sizes", 1 << 20);
+  BlockPool pool("test sizes", 4 << 20);
   for (size_t size : {size_t{0}, size_t{1}, size_t{16}, size_t{17}, size_t{1000}, size_t{1024}, size_t{1025},
                       size_t{4360}, size_t{8192}, size_t{8193}, size_t{100000}, size_t{1} << 20}) {
     void* p = pool.take(size);
