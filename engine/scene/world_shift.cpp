@@ -14,6 +14,13 @@ std::vector<WorldShiftListener*>& listeners() {
   static auto* list = new std::vector<WorldShiftListener*>;
   return *list;
 }
+// The copy a shift walks, with its room from the start of the process: the first shift comes in
+// the middle of a run, where nothing allocates.
+std::vector<WorldShiftListener*>* const walk = [] {
+  auto* v = new std::vector<WorldShiftListener*>;
+  v->reserve(1024);
+  return v;
+}();
 uint64_t shift_count = 0;
 glm::dvec3 shift_total{0.0};
 }  // namespace
@@ -35,8 +42,8 @@ void shift_world(const glm::vec3& offset, const std::function<bool(const GameObj
   ++shift_count;
   shift_total += glm::dvec3(offset);
   // A listener may make or end others while it moves its own (a routine resuming, say): walk a
-  // copy, and skip those gone meanwhile. The copy keeps its room from one shift to the next.
-  static std::vector<WorldShiftListener*> now;
+  // copy, and skip those gone meanwhile.
+  std::vector<WorldShiftListener*>& now = *walk;
   now = listeners();
   for (WorldShiftListener* l : now) {
     const auto& live = listeners();
