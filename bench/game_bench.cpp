@@ -185,7 +185,9 @@ int main(int argc, char** argv) {
   std::printf("peak memory: %.1f MB\n", static_cast<double>(bench::peak_rss_kb()) / 1024.0);
   // The libraries' block pools: how much of each reserve a run used, and whether any ran out.
   for (int i = 0; i < engine::BlockPool::pool_count(); ++i) {
-    const engine::BlockPool::Stats st = engine::BlockPool::pool(i)->stats();
+    const engine::BlockPool* pool = engine::BlockPool::pool(i);
+    if (!pool) continue;
+    const engine::BlockPool::Stats st = pool->stats();
     std::printf(
         "block pool %s: %.0f of %.0f KB reserved cut into blocks, at most %.0f KB in use, %zu extra pieces, %zu too "
         "large\n",

@@ -25,12 +25,37 @@ std::atomic<const BlockPool*> g_pools[BlockPool::kMaxPools];
 BlockPool::BlockPool(const char* name, size_t reserve_bytes) : name_(name), piece_bytes_(reserve_bytes) {
   stats_.name = name;
   if (reserve_bytes > 0) {
-    next_ = static_cast<char*>(std::malloc(reserve_bytes));
-    end_ = next_ ? next_ + reserve_bytes : nullptr;
-    stats_.reserved = next_ ? reserve_bytes : 0;
+    if (char* p = add_piece(reserve_bytes)) {
+      next_ = p;
+      end_ = p + reserve_bytes;
+      stats_.reserved = reserve_bytes;
+    }
   }
   const int i = g_pool_count.fetch_add(1);
   if (i < kMaxPools) g_pools[i].store(this);
+}
+
+BlockPool::~BlockPool() {
+  for (auto& slot : g_pools) {
+    const BlockPool* self = this;
+    slot.compare_exchange_strong(self, nullptr);
+  }
+  while (pieces_) {
+    char* before;
+    std::memcpy(&before, pieces_, sizeof before);
+    std::free(pieces_);
+    pieces_ = before;
+  }
+}
+
+// A piece of reserve with room for `bytes` after its link to the piece before (16 bytes, so the
+// blocks cut from it keep their alignment); null when the system is out of memory.
+char* BlockPool::add_piece(size_t bytes) {
+  auto* p = static_cast<char*>(std::malloc(kPieceLink + bytes));
+  if (!p) return nullptr;
+  std::memcpy(p, &pieces_, sizeof pieces_);
+  pieces_ = p;
+  return p + kPieceLink;
 }
 
 uint32_t BlockPool::class_of(size_t size) {
@@ -62,7 +87,7 @@ void* BlockPool::cut(size_t bytes) {
   if (static_cast<size_t>(end_ - next_) < bytes || !next_) {
     // The reserve is spent: another piece, as large as the first (or as the block).
     const size_t piece = std::max(piece_bytes_, bytes);
-    char* p = static_cast<char*>(std::malloc(piece));
+    char* p = add_piece(piece);
     if (!p) return nullptr;
     next_ = p;
     end_ = p + piece;

@@ -5,7 +5,8 @@
 // when the pool is made, so play that needs more blocks than ever before (more pairs touching,
 // a save that meets a bigger page) takes them from that reserve instead of the C allocator.
 // Only when the reserve runs out does the pool ask malloc for another piece of the same size,
-// which the stats count. Thread-safe; a pool lives until the process ends.
+// which the stats count. Thread-safe. The game's pools live until the process ends; a pool that is
+// destroyed (in a test) gives its reserve back, and the blocks cut from it with it.
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -27,6 +28,7 @@ class BlockPool {
   // Keeps `reserve_bytes` from the start (malloc'd now; the system maps its pages as they are
   // used, so an unused reserve costs address space, not memory).
   BlockPool(const char* name, size_t reserve_bytes);
+  ~BlockPool();
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
 
@@ -59,12 +61,15 @@ class BlockPool {
   static size_t class_size(uint32_t c);
 
   void* cut(size_t bytes);
+  char* add_piece(size_t bytes);
+  static constexpr size_t kPieceLink = 16;
 
   const char* name_;
   size_t piece_bytes_;
   mutable std::mutex guard_;
   FreeBlock* free_[kClasses] = {};
-  char* next_ = nullptr;  // where the current piece of reserve is cut from
+  char* pieces_ = nullptr;  // the pieces of reserve, each starting with the one before it
+  char* next_ = nullptr;    // where the current piece of reserve is cut from
   char* end_ = nullptr;
   Stats stats_;
 };

@@ -192,7 +192,14 @@ TEST_F(TwoHourRun, TheLastMinutePlaysAndScoresAsTheFirst) {
   // Where floats have grown coarse, every frame's move is off by a good part of their step.
   EXPECT_LT(first.median_step_error, 1e-4);
   EXPECT_LT(last.median_step_error, 1e-4);
-  EXPECT_NEAR(last.worst_step_error, first.worst_step_error, 1e-4);
+  // The worst step is a ground contact at a scenery seam, not rounding: minute 120 meets the
+  // seams as minute 1 does (the world moves by whole rotations), the short form's minute 6 meets
+  // them elsewhere, so there it only has to stay clear of coarse floats (about 2e-3 at z 32 768).
+  if (kShortForm) {
+    EXPECT_LT(last.worst_step_error, 1e-3);
+  } else {
+    EXPECT_NEAR(last.worst_step_error, first.worst_step_error, 1e-4);
+  }
   EXPECT_NEAR(last.mean_step_error, first.mean_step_error, 1e-4);
   EXPECT_NEAR(last.jump, first.jump, 1e-4f);
   EXPECT_GT(first.jump, 2.5f) << "a jump at all";
