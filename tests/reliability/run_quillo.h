@@ -24,11 +24,9 @@ inline std::string quoted(const std::string& s) {
   return out + "'";
 }
 
-// `args` is shell text; the log goes to `state_dir` rather than the user's own.
-inline Ran run_quillo(const std::string& args, const std::string& state_dir) {
+// Runs shell text `cmd` and keeps what it printed.
+inline Ran run_shell(const std::string& cmd) {
   Ran r;
-  const std::string cmd =
-      "XDG_STATE_HOME=" + quoted(state_dir) + " " + quoted(quillo()) + " --headless " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
@@ -36,6 +34,11 @@ inline Ran run_quillo(const std::string& args, const std::string& state_dir) {
   const int status = pclose(p);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// `args` is shell text; the log goes to `state_dir` rather than the user's own.
+inline Ran run_quillo(const std::string& args, const std::string& state_dir) {
+  return run_shell("XDG_STATE_HOME=" + quoted(state_dir) + " " + quoted(quillo()) + " --headless " + args + " 2>&1");
 }
 
 }  // namespace reliability

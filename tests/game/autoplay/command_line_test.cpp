@@ -15,29 +15,19 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/store.h"
+#include "tests/reliability/run_quillo.h"
 #include "tests/support/support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int code = -1;
-  std::string out;  // stdout and stderr
-};
+using reliability::Ran;
 
 std::string quillo() { return (fs::read_symlink("/proc/self/exe").parent_path() / "quillo").string(); }
 
 Ran run(const std::string& args) {
-  Ran r;
-  const std::string cmd = "'" + quillo() + "' --headless --scene mainlv " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return reliability::run_shell("'" + quillo() + "' --headless --scene mainlv " + args + " 2>&1");
 }
 
 void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }

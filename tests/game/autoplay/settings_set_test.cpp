@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/reliability/run_quillo.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -20,21 +21,10 @@ namespace fs = std::filesystem;
 
 std::string quillo() { return (fs::read_symlink("/proc/self/exe").parent_path() / "quillo").string(); }
 
-struct Ran {
-  int code = -1;
-  std::string out;
-};
+using reliability::Ran;
 
 Ran run(const std::string& args) {
-  Ran r;
-  const std::string cmd = "'" + quillo() + "' --headless --scene mainlv " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return reliability::run_shell("'" + quillo() + "' --headless --scene mainlv " + args + " 2>&1");
 }
 
 struct Case {
